@@ -1,0 +1,75 @@
+#pragma once
+// Persistent player preferences: a small typed key-value store kept in one JSON file.
+//
+// Saving never loses a write: the new content goes to a temporary file that is flushed and
+// renamed over the old one, and the old file is kept as "<file>.bak" first. Loading a damaged
+// file falls back to the backup (or to an empty store), moves the damaged file aside as
+// "<file>.corrupt-<timestamp>" and logs one warning; the constructor never throws.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class PrefStore {
+  public:
+    enum class Kind { Int, Float, String };
+
+    // In-memory store: save() succeeds without writing anything.
+    PrefStore();
+    // Loads `file`; a missing file gives an empty store.
+    explicit PrefStore(std::filesystem::path file);
+
+    bool has_key(std::string_view key) const;
+    std::optional<Kind> kind(std::string_view key) const;
+
+    // A missing key or a key of another kind yields `def`.
+    int32_t get_int(std::string_view key, int32_t def = 0) const;
+    float get_float(std::string_view key, float def = 0.0f) const;
+    std::string get_string(std::string_view key, std::string_view def = "") const;
+
+    // A write replaces the key's kind as well as its value. Writing the value a key already
+    // holds leaves the store clean.
+    void set_int(std::string_view key, int32_t v);
+    void set_float(std::string_view key, float v);
+    void set_string(std::string_view key, std::string_view v);
+
+    // True while there are changes that save() has not written.
+    bool dirty() const;
+    // Writes the file atomically; on failure logs an error, keeps the store dirty and returns
+    // false.
+    bool save();
+
+    const std::filesystem::path& file() const;
+    // All keys in sorted order.
+    std::vector<std::string> keys() const;
+
+  private:
+    // Alternatives in the order of Kind, so index() is the kind.
+    using Value = std::variant<int32_t, float, std::string>;
+
+    void set_value(std::string_view key, Value v);
+    void load();
+
+    std::filesystem::path file_;
+    std::map<std::string, Value, std::less<>> values_;
+    bool dirty_ = false;
+    // The main file on disk is known to hold a complete store (we read or wrote it), so it may
+    // replace the backup on the next save.
+    bool main_file_good_ = false;
+};
+
+// The process-wide store the game uses; the program sets it at start-up.
+PrefStore& prefs();
+// nullptr restores the built-in in-memory store. The store must outlive its use.
+void set_prefs(PrefStore* store);
+
+// $XDG_DATA_HOME/quelmoria, else ~/.local/share/quelmoria; created if missing.
+std::filesystem::path default_data_dir();
+
+}  // namespace engine
