@@ -1,0 +1,34 @@
+#pragma once
+// The automation driver: one JSON object per line in, one JSON line out.
+#include <functional>
+#include <string>
+
+#include "engine/core/codec.h"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+class Driver {
+public:
+    struct Hooks {
+        std::function<void()> step_frame;                       // one frame of 1/60 s
+        std::function<bool(const std::string&)> screenshot;     // may be empty
+        std::function<void()> save;                             // flush the saved game
+    };
+    Driver(engine::World& world, Hooks hooks) : world_(world), hooks_(std::move(hooks)) {}
+
+    // Answers one request line; sets `quit` for "quit".
+    std::string handle_line(const std::string& line, bool& quit);
+
+private:
+    engine::json handle(const engine::json& req, bool& quit);
+    engine::json frame_info() const;
+
+    engine::World& world_;
+    Hooks hooks_;
+};
+
+}  // namespace app

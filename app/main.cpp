@@ -1,0 +1,63 @@
+// The game's executable: headless runner, automation driver and (when built) the window.
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "app/driver.h"
+#include "app/front_end.h"
+#include "app/options.h"
+#include "app/runtime.h"
+#include "engine/core/log.h"
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void on_signal(int) { g_stop = 1; }
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = app::parse_options(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "quelmoria: %s\n%s", error.c_str(), app::usage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(app::usage(), stdout);
+        return 0;
+    }
+    std::signal(SIGINT, on_signal);
+    std::signal(SIGTERM, on_signal);
+
+    const bool windowed = !options->headless;
+    if (windowed && !app::front_end_available()) {
+        engine::log_info("the window front end is not built yet: running headless");
+        options->headless = true;
+    }
+    app::Runtime runtime(*options);
+    if (!runtime.start()) {
+        engine::log_error("the start scene could not be loaded");
+        return 1;
+    }
+    if (!options->headless) return app::run_window(runtime, *options);
+
+    if (options->drive) {
+        // Answers go to stdout only; the log goes to stderr.
+        app::Driver driver(runtime.world(), {[&] { runtime.step(kHeadlessFrame); },
+                                             app::headless_screenshot_hook(runtime),
+                                             [&] { runtime.save(); }});
+        std::string line;
+        bool quit = false;
+        while (!quit && !g_stop && std::getline(std::cin, line)) {
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            std::cout << driver.handle_line(line, quit) << std::endl;
+        }
+        runtime.save();
+        return 0;
+    }
+    for (long long f = 0; !g_stop && (options->frames < 0 || f < options->frames); ++f)
+        runtime.step(kHeadlessFrame);
+    runtime.save();
+    return 0;
+}

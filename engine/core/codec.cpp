@@ -1,0 +1,103 @@
+#include "engine/core/codec.h"
+
+#include "engine/core/node.h"
+#include "engine/core/registry.h"
+
+namespace engine {
+
+const char* value_kind_name(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::None: return "none";
+        case ValueKind::Int: return "integer";
+        case ValueKind::Float: return "decimal";
+        case ValueKind::Bool: return "flag";
+        case ValueKind::String: return "text";
+        case ValueKind::Vec3: return "3-vector";
+        case ValueKind::Node: return "node";
+    }
+    return "none";
+}
+
+std::string json_kind_name(const json& v) {
+    if (v.is_null()) return "null";
+    if (v.is_boolean()) return "a flag";
+    if (v.is_number_integer()) return "an integer";
+    if (v.is_number()) return "a decimal";
+    if (v.is_string()) return "a text";
+    if (v.is_array()) return "a list";
+    return "an object";
+}
+
+json node_to_json(const NodeRef& ref) {
+    SceneNode* n = ref.get();
+    if (!n) return nullptr;
+    return json{{"node", n->path()}};
+}
+
+NodeScript* first_script_of(SceneNode* node, const TypeInfo& type) {
+    return node ? node->get_script(type) : nullptr;
+}
+
+Value value_from_json(const json& j, ValueKind kind, RefResolver& r) {
+    switch (kind) {
+        case ValueKind::None: return {};
+        case ValueKind::Int: {
+            int v = 0;
+            FieldCodec<int>::from_json(j, v, r);
+            return v;
+        }
+        case ValueKind::Float: {
+            float v = 0;
+            FieldCodec<float>::from_json(j, v, r);
+            return v;
+        }
+        case ValueKind::Bool: {
+            bool v = false;
+            FieldCodec<bool>::from_json(j, v, r);
+            return v;
+        }
+        case ValueKind::String: {
+            std::string v;
+            FieldCodec<std::string>::from_json(j, v, r);
+            return v;
+        }
+        case ValueKind::Vec3: {
+            glm::vec3 v{0};
+            FieldCodec<glm::vec3>::from_json(j, v, r);
+            return v;
+        }
+        case ValueKind::Node: {
+            NodeRef v;
+            FieldCodec<NodeRef>::from_json(j.is_object() && j.contains("node") ? j["node"] : j, v,
+                                           r);
+            return v;
+        }
+    }
+    return {};
+}
+
+Value value_guess_from_json(const json& j, RefResolver& r) {
+    if (j.is_null()) return {};
+    if (j.is_boolean()) return j.get<bool>();
+    if (j.is_number_integer()) return value_from_json(j, ValueKind::Int, r);
+    if (j.is_number()) return j.get<float>();
+    if (j.is_string()) return j.get<std::string>();
+    if (j.is_array()) return value_from_json(j, ValueKind::Vec3, r);
+    if (j.is_object() && j.contains("node")) return value_from_json(j, ValueKind::Node, r);
+    throw FieldError("cannot use " + json_kind_name(j) + " as an argument");
+}
+
+json value_to_json(const Value& v) {
+    switch (kind_of(v)) {
+        case ValueKind::None: return nullptr;
+        case ValueKind::Int: return std::get<int>(v);
+        case ValueKind::Float: return std::get<float>(v);
+        case ValueKind::Bool: return std::get<bool>(v);
+        case ValueKind::String: return std::get<std::string>(v);
+        case ValueKind::Vec3: return FieldCodec<glm::vec3>::to_json(std::get<glm::vec3>(v));
+        case ValueKind::Node: return node_to_json(std::get<NodeRef>(v));
+    }
+    return nullptr;
+}
+
+}  // namespace engine

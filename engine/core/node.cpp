@@ -1,0 +1,156 @@
+#include "engine/core/node.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+SceneNode::SceneNode(World& world, std::string name)
+    : world_(world), name_(std::move(name)), transform_(*this) {}
+
+SceneNode::~SceneNode() = default;
+
+void SceneNode::set_tag(std::string tag) {
+    if (tag == tag_) return;
+    std::string old = std::move(tag_);
+    tag_ = std::move(tag);
+    world_.index_tag(this, old, true);
+}
+
+void SceneNode::set_layer(int layer) {
+    if (layer < 0 || layer > 31) {
+        log_error("layer must be from 0 to 31, got " + std::to_string(layer));
+        return;
+    }
+    layer_ = layer;
+}
+
+void SceneNode::set_active(bool active) {
+    if (active_ == active || destroyed_) return;
+    active_ = active;
+    world_.update_liveness(this);
+}
+
+void SceneNode::set_parent(SceneNode* parent, bool keep_world) {
+    if (parent == parent_ || parent == this) return;
+    for (SceneNode* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    const glm::vec3 pos = transform_.position();
+    const glm::quat rot = transform_.rotation();
+    const glm::vec3 scale = transform_.lossy_scale();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    } else {
+        auto& roots = world_.roots_;
+        roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
+    }
+    parent_ = parent;
+    if (parent_) {
+        parent_->children_.push_back(this);
+    } else {
+        world_.roots_.push_back(this);
+    }
+    ++structure_version_;
+    if (keep_world) {
+        transform_.set_position(pos);
+        transform_.set_rotation(rot);
+        const glm::vec3 ps = parent_ ? parent_->transform_.lossy_scale() : glm::vec3(1);
+        transform_.set_local_scale(scale / glm::max(ps, glm::vec3(1e-6f)));
+    }
+    world_.update_liveness(this);
+}
+
+SceneNode* SceneNode::find_child(std::string_view name) const {
+    for (SceneNode* c : children_)
+        if (!c->destroyed_ && c->name_ == name) return c;
+    return nullptr;
+}
+
+SceneNode* SceneNode::find_descendant(std::string_view path) const {
+    const SceneNode* n = this;
+    while (!path.empty() && n) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        n = n->find_child(part);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return const_cast<SceneNode*>(n);
+}
+
+SceneNode* SceneNode::root() {
+    SceneNode* n = this;
+    while (n->parent_) n = n->parent_;
+    return n;
+}
+
+int SceneNode::sibling_index() const {
+    const auto& list = parent_ ? parent_->children_ : world_.roots_;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+std::string SceneNode::path() const {
+    std::string p = name_;
+    for (const SceneNode* n = parent_; n; n = n->parent_) p = n->name_ + "/" + p;
+    return p;
+}
+
+NodeScript* SceneNode::get_script(const TypeInfo& type) const {
+    for (auto& s : scripts_)
+        if (!s->destroyed_ && s->type().is_a(type)) return s.get();
+    return nullptr;
+}
+
+NodeScript* SceneNode::get_script_in_children(const TypeInfo& type, bool include_inactive) const {
+    if (!include_inactive && !active_in_hierarchy()) return nullptr;
+    if (NodeScript* s = get_script(type)) return s;
+    for (SceneNode* c : children_)
+        if (NodeScript* s = c->get_script_in_children(type, include_inactive)) return s;
+    return nullptr;
+}
+
+NodeScript* SceneNode::add_script(const TypeInfo& type) {
+    NodeScript* s = world_.attach_script(this, type);
+    if (s) world_.run_creation_hooks({this});
+    return s;
+}
+
+std::vector<NodeScript*> SceneNode::scripts() const {
+    std::vector<NodeScript*> out;
+    for (auto& s : scripts_)
+        if (!s->destroyed_) out.push_back(s.get());
+    return out;
+}
+
+NodeRef::NodeRef(const SceneNode* node) {
+    if (node) {
+        index_ = node->slot_;
+        generation_ = node->generation_;
+    }
+}
+
+SceneNode* NodeRef::get() const {
+    if (generation_ == 0 || !World::exists()) return nullptr;
+    return World::current().resolve(*this);
+}
+
+ScriptRefBase::ScriptRefBase(const NodeScript* script) {
+    if (script) {
+        node_ = NodeRef(&script->node());
+        script_ = const_cast<NodeScript*>(script);
+        serial_ = script->serial();
+    }
+}
+
+NodeScript* ScriptRefBase::get_base() const {
+    SceneNode* n = node_.get();
+    if (!n) return nullptr;
+    for (auto& s : n->script_slots())
+        if (s.get() == script_) return s->serial() == serial_ && !s->destroyed() ? script_ : nullptr;
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/core/paths.h"
+
+#include <cstdlib>
+
+namespace engine {
+namespace {
+std::filesystem::path& content_override() {
+    static std::filesystem::path dir;
+    return dir;
+}
+}  // namespace
+
+std::filesystem::path content_dir() {
+    if (!content_override().empty()) return content_override();
+    if (const char* env = std::getenv("QUELMORIA_CONTENT")) return env;
+#ifdef QUELMORIA_CONTENT_DIR
+    return QUELMORIA_CONTENT_DIR;
+#else
+    return "content";
+#endif
+}
+
+void set_content_dir(const std::filesystem::path& dir) { content_override() = dir; }
+
+std::filesystem::path generated_dir() {
+#ifdef QUELMORIA_GENERATED_DIR
+    return QUELMORIA_GENERATED_DIR;
+#else
+    return content_dir() / "generated";
+#endif
+}
+
+std::optional<std::filesystem::path> find_content(const std::string& rel) {
+    std::error_code ec;
+    for (const auto& base : {content_dir(), generated_dir()}) {
+        auto p = base / rel;
+        if (std::filesystem::exists(p, ec)) return p;
+    }
+    return std::nullopt;
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+// Where content lives: the source tree's content/ (overridable with QUELMORIA_CONTENT) and
+// the build's generated content (sounds and the like made by tools at build time).
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+std::filesystem::path content_dir();
+void set_content_dir(const std::filesystem::path& dir);
+std::filesystem::path generated_dir();
+// First existing file among content/<rel> and generated/<rel>.
+std::optional<std::filesystem::path> find_content(const std::string& rel);
+
+}  // namespace engine

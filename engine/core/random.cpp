@@ -1,0 +1,27 @@
+#include "engine/core/random.h"
+
+#include <utility>
+
+namespace engine {
+
+int Random::range_int(int a, int b) {
+    if (a > b) std::swap(a, b);
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a) + 1;
+    return static_cast<int>(a + static_cast<int64_t>(next_u32() % span));
+}
+
+int Random::range_int_exclusive(int a, int b) {
+    if (b <= a) return a;
+    return range_int(a, b - 1);
+}
+
+float Random::value01() { return static_cast<float>(next_u32() >> 8) / static_cast<float>(1u << 24); }
+
+float Random::range_float(float a, float b) { return a + (b - a) * value01(); }
+
+Random& random() {
+    static Random source;
+    return source;
+}
+
+}  // namespace engine

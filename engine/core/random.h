@@ -1,0 +1,29 @@
+#pragma once
+// The one seedable random source of the game. Draws are built on the raw 32-bit output
+// of mt19937 (whose sequence the standard fixes) rather than on std distributions, whose
+// results differ between standard libraries.
+#include <cstdint>
+#include <random>
+
+namespace engine {
+
+class Random {
+public:
+    explicit Random(uint32_t seed = 1) : gen_(seed) {}
+    void seed(uint32_t seed) { gen_.seed(seed); }
+    uint32_t next_u32() { return static_cast<uint32_t>(gen_()); }
+    // Whole number from a to b, both ends included (a > b is swapped).
+    int range_int(int a, int b);
+    // Unity-style exclusive upper end: a to b-1 (returns a when b <= a).
+    int range_int_exclusive(int a, int b);
+    // Uniform real in [a, b].
+    float range_float(float a, float b);
+    float value01();
+
+private:
+    std::mt19937 gen_;
+};
+
+Random& random();
+
+}  // namespace engine

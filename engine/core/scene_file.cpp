@@ -1,0 +1,487 @@
+#include "engine/core/scene_file.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/core/paths.h"
+#include "engine/core/world.h"
+
+namespace engine {
+namespace {
+
+constexpr size_t kMaxFileBytes = 16u << 20;
+constexpr int kMaxDepth = 48;
+
+struct Fail {
+    std::string message;
+};
+
+std::string where(const std::string& file, const std::string& node, const std::string& field) {
+    std::string s = file;
+    if (!node.empty()) s += ": node '" + node + "'";
+    if (!field.empty()) s += ": field '" + field + "'";
+    return s;
+}
+
+// Accepts any id of the file; answers no node, since nothing exists yet.
+class IdChecker : public RefResolver {
+public:
+    explicit IdChecker(const std::set<std::string>& ids) : ids_(ids) {}
+    NodeRef resolve_node(const json& v) override {
+        if (!v.is_string()) throw FieldError("expected a node id (text), got " + json_kind_name(v));
+        if (!ids_.count(v.get<std::string>()))
+            throw FieldError("no node with id '" + v.get<std::string>() + "' in this file");
+        return {};
+    }
+    void check_template(const std::string& name) override {
+        LoadError e;
+        if (!find_template(name, e)) throw FieldError(e.message);
+    }
+
+private:
+    const std::set<std::string>& ids_;
+};
+
+class IdResolver : public RefResolver {
+public:
+    explicit IdResolver(const std::unordered_map<std::string, SceneNode*>& ids) : ids_(ids) {}
+    NodeRef resolve_node(const json& v) override {
+        if (!v.is_string()) throw FieldError("expected a node id");
+        auto it = ids_.find(v.get<std::string>());
+        if (it == ids_.end()) throw FieldError("no node with id '" + v.get<std::string>() + "'");
+        return NodeRef(it->second);
+    }
+
+private:
+    const std::unordered_map<std::string, SceneNode*>& ids_;
+};
+
+std::set<std::string>& templates_in_progress() {
+    static std::set<std::string> s;
+    return s;
+}
+
+std::map<std::string, std::unique_ptr<ParsedScene>>& template_cache() {
+    static std::map<std::string, std::unique_ptr<ParsedScene>> cache;
+    return cache;
+}
+
+template <class T>
+T get_as(const json& node, const char* key, const std::string& file, const std::string& id,
+         T def) {
+    auto it = node.find(key);
+    if (it == node.end()) return def;
+    T out = def;
+    struct NoRefs : RefResolver {
+        NodeRef resolve_node(const json&) override { throw FieldError("not a node reference"); }
+    } none;
+    try {
+        FieldCodec<T>::from_json(*it, out, none);
+    } catch (const FieldError& e) {
+        throw Fail{where(file, id, key) + ": " + e.what()};
+    }
+    return out;
+}
+
+void check_fields(const std::string& file, const std::string& node_id, const TypeInfo& type,
+                  const json& fields, RefResolver& checker) {
+    if (!fields.is_object())
+        throw Fail{where(file, node_id, "") + ": \"fields\" of " + type.name + " must be an object"};
+    auto scratch = type.create ? type.create() : nullptr;
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const FieldInfo* f = type.field(it.key());
+        if (!f) throw Fail{where(file, node_id, it.key()) + ": " + type.name + " has no such field"};
+        if (!scratch) continue;
+        try {
+            f->set(*scratch, it.value(), checker);
+        } catch (const FieldError& e) {
+            throw Fail{where(file, node_id, it.key()) + ": " + e.what()};
+        }
+    }
+}
+
+ParsedScene parse_document(const json& doc, const std::string& file) {
+    if (!doc.is_object()) throw Fail{file + ": the file must hold a JSON object"};
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "format" && it.key() != "nodes" && it.key() != "comment")
+            throw Fail{file + ": unknown key '" + it.key() + "'"};
+    if (doc.contains("format") && doc["format"] != 1)
+        throw Fail{file + ": unsupported format " + doc["format"].dump()};
+    if (!doc.contains("nodes") || !doc["nodes"].is_array())
+        throw Fail{file + ": \"nodes\" must be a list"};
+    ParsedScene scene;
+    scene.file = file;
+    std::map<std::string, int> index;
+    static const std::set<std::string> known = {"id",    "name",  "tag",        "layer",
+                                                "active", "parent", "position", "euler",
+                                                "scale",  "components", "template", "fields",
+                                                "comment"};
+    const json& nodes = doc["nodes"];
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const json& n = nodes[i];
+        const std::string label = "#" + std::to_string(i);
+        if (!n.is_object()) throw Fail{where(file, label, "") + ": a node must be an object"};
+        ParsedNode p;
+        p.template_name = get_as<std::string>(n, "template", file, label, "");
+        p.name = get_as<std::string>(n, "name", file, label, p.template_name);
+        if (p.name.empty()) throw Fail{where(file, label, "name") + ": a node needs a name"};
+        p.id = get_as<std::string>(n, "id", file, p.name, p.name);
+        for (auto it = n.begin(); it != n.end(); ++it)
+            if (!known.count(it.key())) throw Fail{where(file, p.id, it.key()) + ": unknown key"};
+        if (index.count(p.id)) throw Fail{where(file, p.id, "id") + ": the id is used twice"};
+        p.tag = get_as<std::string>(n, "tag", file, p.id, "Untagged");
+        p.layer = get_as<int>(n, "layer", file, p.id, 0);
+        if (p.layer < 0 || p.layer > 31) throw Fail{where(file, p.id, "layer") + ": must be 0 to 31"};
+        p.active = get_as<bool>(n, "active", file, p.id, true);
+        p.position = get_as<glm::vec3>(n, "position", file, p.id, glm::vec3(0));
+        p.euler = get_as<glm::vec3>(n, "euler", file, p.id, glm::vec3(0));
+        p.scale = get_as<glm::vec3>(n, "scale", file, p.id, glm::vec3(1));
+        if (n.contains("parent") && !n["parent"].is_null()) {
+            const std::string parent = get_as<std::string>(n, "parent", file, p.id, "");
+            auto it = index.find(parent);
+            if (it == index.end())
+                throw Fail{where(file, p.id, "parent") + ": no earlier node with id '" + parent + "'"};
+            p.parent = it->second;
+        }
+        if (n.contains("components")) {
+            if (!p.template_name.empty())
+                throw Fail{where(file, p.id, "components") +
+                           ": a template instance sets values with \"fields\""};
+            const json& comps = n["components"];
+            if (!comps.is_array()) throw Fail{where(file, p.id, "components") + ": must be a list"};
+            for (const json& c : comps) {
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                    throw Fail{where(file, p.id, "components") +
+                               ": each component needs a \"type\" text"};
+                for (auto it = c.begin(); it != c.end(); ++it)
+                    if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
+                        throw Fail{where(file, p.id, it.key()) + ": unknown component key"};
+                ParsedComponent pc;
+                const std::string type = c["type"].get<std::string>();
+                pc.type = find_type(type);
+                if (!pc.type) throw Fail{where(file, p.id, "") + ": unknown script type '" + type + "'"};
+                if (!pc.type->create)
+                    throw Fail{where(file, p.id, "") + ": '" + type + "' cannot be placed"};
+                pc.enabled = get_as<bool>(c, "enabled", file, p.id, true);
+                pc.fields = c.contains("fields") ? c["fields"] : json::object();
+                p.components.push_back(std::move(pc));
+            }
+        }
+        if (n.contains("fields")) {
+            if (p.template_name.empty())
+                throw Fail{where(file, p.id, "fields") + ": only template instances take \"fields\""};
+            p.template_fields = n["fields"];
+            if (!p.template_fields.is_object())
+                throw Fail{where(file, p.id, "fields") + ": must be an object of script types"};
+        }
+        index[p.id] = static_cast<int>(i);
+        scene.nodes.push_back(std::move(p));
+    }
+    // Values are checked once every id is known, so references may point forward.
+    std::set<std::string> ids;
+    for (auto& p : scene.nodes) ids.insert(p.id);
+    IdChecker checker(ids);
+    for (auto& p : scene.nodes) {
+        for (auto& c : p.components) check_fields(file, p.id, *c.type, c.fields, checker);
+        if (p.template_name.empty()) continue;
+        LoadError e;
+        const ParsedScene* t = find_template(p.template_name, e);
+        if (!t) throw Fail{where(file, p.id, "template") + ": " + e.message};
+        if (t->nodes.empty()) throw Fail{where(file, p.id, "template") + ": the template is empty"};
+        for (auto it = p.template_fields.begin(); it != p.template_fields.end(); ++it) {
+            const ParsedComponent* target = nullptr;
+            for (auto& c : t->nodes[0].components)
+                if (c.type->name == it.key()) target = &c;
+            if (!target)
+                throw Fail{where(file, p.id, "fields") + ": the template's root has no " + it.key()};
+            check_fields(file, p.id, *target->type, it.value(), checker);
+        }
+    }
+    return scene;
+}
+
+json parse_limited(const std::string& text, const std::string& file) {
+    if (text.size() > kMaxFileBytes) throw Fail{file + ": the file is larger than 16 MiB"};
+    json::parser_callback_t limit = [&](int depth, json::parse_event_t, json&) {
+        if (depth > kMaxDepth) throw Fail{file + ": nesting deeper than " + std::to_string(kMaxDepth)};
+        return true;
+    };
+    try {
+        return json::parse(text, limit);
+    } catch (const json::exception& e) {
+        throw Fail{file + ": not valid JSON (" + e.what() + ")"};
+    }
+}
+
+}  // namespace
+
+std::optional<ParsedScene> parse_scene_text(const std::string& text, const std::string& file_name,
+                                            LoadError& error) {
+    try {
+        return parse_document(parse_limited(text, file_name), file_name);
+    } catch (const Fail& f) {
+        error.message = f.message;
+    } catch (const std::exception& e) {
+        error.message = file_name + ": " + e.what();
+    }
+    return std::nullopt;
+}
+
+std::optional<ParsedScene> parse_scene_file(const std::filesystem::path& file, LoadError& error) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        error.message = file.string() + ": cannot read the file";
+        return std::nullopt;
+    }
+    if (size > kMaxFileBytes) {
+        error.message = file.string() + ": the file is larger than 16 MiB";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    if (!in && !in.eof()) {
+        error.message = file.string() + ": cannot read the file";
+        return std::nullopt;
+    }
+    return parse_scene_text(ss.str(), file.string(), error);
+}
+
+const ParsedScene* find_template(const std::string& name, LoadError& error) {
+    auto& cache = template_cache();
+    auto it = cache.find(name);
+    if (it != cache.end()) return it->second.get();
+    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') {
+        error.message = "bad template name '" + name + "'";
+        return nullptr;
+    }
+    auto path = find_content("templates/" + name + ".json");
+    if (!path) {
+        error.message = "no template named '" + name + "'";
+        return nullptr;
+    }
+    auto& busy = templates_in_progress();
+    if (busy.count(name)) {
+        error.message = "template '" + name + "' contains itself";
+        return nullptr;
+    }
+    busy.insert(name);
+    auto parsed = parse_scene_file(*path, error);
+    busy.erase(name);
+    if (!parsed) return nullptr;
+    if (parsed->nodes.empty()) {
+        error.message = path->string() + ": a template needs at least one node";
+        return nullptr;
+    }
+    auto& slot = cache[name];
+    slot = std::make_unique<ParsedScene>(std::move(*parsed));
+    return slot.get();
+}
+
+void clear_template_cache() { template_cache().clear(); }
+
+namespace {
+
+// Creates nodes and scripts and sets fields; hooks run later for the whole batch.
+std::vector<SceneNode*> build(World& world, const ParsedScene& scene, SceneNode* parent,
+                              std::vector<SceneNode*>& all) {
+    std::vector<SceneNode*> created(scene.nodes.size(), nullptr);
+    std::unordered_map<std::string, SceneNode*> ids;
+    std::vector<SceneNode*> roots;
+    for (size_t i = 0; i < scene.nodes.size(); ++i) {
+        const ParsedNode& p = scene.nodes[i];
+        SceneNode* under = p.parent >= 0 ? created[p.parent] : parent;
+        SceneNode* n = nullptr;
+        if (!p.template_name.empty()) {
+            LoadError e;
+            const ParsedScene* t = find_template(p.template_name, e);
+            if (!t) throw Fail{e.message};
+            std::vector<SceneNode*> sub = build(world, *t, under, all);
+            n = sub.front();
+            n->set_name(p.name);
+            if (p.tag != "Untagged") n->set_tag(p.tag);
+        } else {
+            n = world.create_node(p.name, under);
+            all.push_back(n);
+            n->set_tag(p.tag);
+        }
+        n->set_layer(p.layer);
+        if (!p.active) n->set_active(false);
+        auto& tr = n->transform();
+        if (p.template_name.empty() || p.position != glm::vec3(0)) tr.set_local_position(p.position);
+        if (p.template_name.empty() || p.euler != glm::vec3(0)) tr.set_local_euler(p.euler);
+        if (p.template_name.empty() || p.scale != glm::vec3(1)) tr.set_local_scale(p.scale);
+        for (auto& c : p.components) {
+            NodeScript* s = world.attach_script(n, *c.type);
+            s->set_enabled(c.enabled);
+        }
+        created[i] = n;
+        ids[p.id] = n;
+        if (p.parent < 0) roots.push_back(n);
+    }
+    IdResolver resolver(ids);
+    for (size_t i = 0; i < scene.nodes.size(); ++i) {
+        const ParsedNode& p = scene.nodes[i];
+        const auto& slots = created[i]->script_slots();
+        // The scripts this file attached are the last ones of the node.
+        const size_t first = slots.size() - p.components.size();
+        for (size_t k = 0; k < p.components.size(); ++k) {
+            const json& fields = p.components[k].fields;
+            for (auto it = fields.begin(); it != fields.end(); ++it) {
+                try {
+                    p.components[k].type->field(it.key())->set(*slots[first + k], it.value(), resolver);
+                } catch (const FieldError& e) {
+                    throw Fail{where(scene.file, p.id, it.key()) + ": " + e.what()};
+                }
+            }
+        }
+    }
+    // Values a template instance gives the scripts of the template's root.
+    for (size_t i = 0; i < scene.nodes.size(); ++i) {
+        const ParsedNode& p = scene.nodes[i];
+        if (p.template_name.empty()) continue;
+        for (auto it = p.template_fields.begin(); it != p.template_fields.end(); ++it) {
+            const TypeInfo* type = find_type(it.key());
+            NodeScript* s = type ? created[i]->get_script(*type) : nullptr;
+            if (!s) continue;
+            for (auto f = it.value().begin(); f != it.value().end(); ++f) {
+                try {
+                    type->field(f.key())->set(*s, f.value(), resolver);
+                } catch (const FieldError& e) {
+                    throw Fail{where(scene.file, p.id, f.key()) + ": " + e.what()};
+                }
+            }
+        }
+    }
+    return roots;
+}
+
+}  // namespace
+
+std::optional<std::vector<SceneNode*>> instantiate_scene(World& world, const ParsedScene& scene,
+                                                         SceneNode* parent, LoadError& error) {
+    std::vector<SceneNode*> all;
+    try {
+        std::vector<SceneNode*> roots = build(world, scene, parent, all);
+        world.run_creation_hooks(all);
+        return roots;
+    } catch (const Fail& f) {
+        error.message = f.message;
+    } catch (const std::exception& e) {
+        error.message = scene.file + ": " + e.what();
+    }
+    for (SceneNode* n : all) world.destroy(n);
+    world.flush_destroyed();
+    return std::nullopt;
+}
+
+SceneNode* instantiate(const TemplateRef& tmpl, SceneNode* parent) {
+    LoadError e;
+    const ParsedScene* t = find_template(tmpl.name, e);
+    if (!t) {
+        log_error("cannot clone template: " + e.message);
+        return nullptr;
+    }
+    auto roots = instantiate_scene(World::current(), *t, parent, e);
+    if (!roots || roots->empty()) {
+        log_error("cannot clone template: " + e.message);
+        return nullptr;
+    }
+    return roots->front();
+}
+
+SceneNode* instantiate(const TemplateRef& tmpl, const glm::vec3& position,
+                       const glm::quat& rotation, SceneNode* parent) {
+    // Placed before its scripts are created, so creation hooks see the final pose.
+    LoadError e;
+    const ParsedScene* t = find_template(tmpl.name, e);
+    if (!t) {
+        log_error("cannot clone template: " + e.message);
+        return nullptr;
+    }
+    ParsedScene placed = *t;
+    placed.nodes[0].parent = -1;
+    World& w = World::current();
+    std::vector<SceneNode*> all;
+    try {
+        std::vector<SceneNode*> roots = build(w, placed, parent, all);
+        SceneNode* root = roots.front();
+        root->transform().set_position(position);
+        root->transform().set_rotation(rotation);
+        w.run_creation_hooks(all);
+        return root;
+    } catch (const Fail& f) {
+        log_error("cannot clone template: " + f.message);
+    }
+    for (SceneNode* n : all) w.destroy(n);
+    w.flush_destroyed();
+    return nullptr;
+}
+
+namespace {
+class CloneResolver : public RefResolver {
+public:
+    CloneResolver(World& w, const std::unordered_map<SceneNode*, SceneNode*>& map) : w_(w), map_(map) {}
+    NodeRef resolve_node(const json& v) override {
+        const json& p = v.is_object() && v.contains("node") ? v["node"] : v;
+        if (!p.is_string()) return {};
+        SceneNode* original = w_.find_path(p.get<std::string>());
+        auto it = map_.find(original);
+        return NodeRef(it == map_.end() ? original : it->second);
+    }
+
+private:
+    World& w_;
+    const std::unordered_map<SceneNode*, SceneNode*>& map_;
+};
+
+void copy_tree(World& w, SceneNode* src, SceneNode* parent, std::vector<SceneNode*>& all,
+               std::unordered_map<SceneNode*, SceneNode*>& map) {
+    SceneNode* n = w.create_node(src->name(), parent);
+    all.push_back(n);
+    map[src] = n;
+    n->set_tag(src->tag());
+    n->set_layer(src->layer());
+    if (!src->active_self()) n->set_active(false);
+    n->transform().set_local_position(src->transform().local_position());
+    n->transform().set_local_rotation(src->transform().local_rotation());
+    n->transform().set_local_scale(src->transform().local_scale());
+    for (NodeScript* s : src->scripts()) w.attach_script(n, s->type())->set_enabled(s->enabled());
+    for (SceneNode* c : src->children())
+        if (!c->destroyed()) copy_tree(w, c, n, all, map);
+}
+}  // namespace
+
+SceneNode* clone_node(SceneNode* original, const glm::vec3& position, const glm::quat& rotation,
+                      SceneNode* parent) {
+    if (!original) return nullptr;
+    World& w = World::current();
+    std::vector<SceneNode*> all;
+    std::unordered_map<SceneNode*, SceneNode*> map;
+    copy_tree(w, original, parent, all, map);
+    CloneResolver resolver(w, map);
+    for (auto& [src, dst] : map) {
+        auto from = src->scripts();
+        auto to = dst->scripts();
+        for (size_t i = 0; i < from.size() && i < to.size(); ++i)
+            for (auto& f : from[i]->type().fields) {
+                try {
+                    f.set(*to[i], f.get(*from[i]), resolver);
+                } catch (const FieldError&) {
+                }
+            }
+    }
+    SceneNode* root = map[original];
+    root->transform().set_position(position);
+    root->transform().set_rotation(rotation);
+    w.run_creation_hooks(all);
+    return root;
+}
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#include "engine/core/scene_manager.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+bool SceneManager::load_build_list() {
+    auto path = find_content("build.json");
+    if (!path) {
+        log_error("no content/build.json: the build has no scenes");
+        return false;
+    }
+    try {
+        std::ifstream in(*path);
+        json j = json::parse(in);
+        std::vector<std::string> names;
+        for (const auto& s : j.at("scenes")) names.push_back(s.get<std::string>());
+        build_ = std::move(names);
+        return true;
+    } catch (const std::exception& e) {
+        log_error(path->string() + ": " + e.what());
+        return false;
+    }
+}
+
+std::string SceneManager::resolve_name(std::string_view s) const {
+    if (std::find(build_.begin(), build_.end(), s) != build_.end()) return std::string(s);
+    if (!s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+        s.size() < 6) {
+        const size_t pos = std::stoul(std::string(s));
+        if (pos < build_.size()) return build_[pos];
+    }
+    return std::string(s);
+}
+
+std::optional<ParsedScene> SceneManager::read(const std::string& name) {
+    if (std::find(build_.begin(), build_.end(), name) == build_.end()) {
+        log_error("Scene '" + name + "' couldn't be loaded because it is not in the build list");
+        return std::nullopt;
+    }
+    auto path = find_content("scenes/" + name + ".json");
+    if (!path) {
+        log_error("Scene '" + name + "' has no file content/scenes/" + name + ".json");
+        return std::nullopt;
+    }
+    LoadError e;
+    auto parsed = parse_scene_file(*path, e);
+    if (!parsed) log_error("Scene '" + name + "' couldn't be loaded: " + e.message);
+    return parsed;
+}
+
+bool SceneManager::activate(const std::string& name, const ParsedScene& parsed) {
+    world_.destroy_scene_nodes(0);
+    const int id = next_scene_id_++;
+    world_.set_active_scene_id(id);
+    active_ = name;
+    LoadError e;
+    if (!instantiate_scene(world_, parsed, nullptr, e)) {
+        log_error("Scene '" + name + "' couldn't be loaded: " + e.message);
+        return false;
+    }
+    return true;
+}
+
+bool SceneManager::load(std::string_view s) {
+    const std::string name = resolve_name(s);
+    if (std::find(build_.begin(), build_.end(), name) == build_.end()) {
+        log_error("Scene '" + name + "' couldn't be loaded because it is not in the build list");
+        return false;
+    }
+    pending_ = name;
+    return true;
+}
+
+bool SceneManager::load_now(std::string_view s) {
+    const std::string name = resolve_name(s);
+    auto parsed = read(name);
+    if (!parsed) return false;
+    pending_.clear();
+    return activate(name, *parsed);
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::load_async(std::string_view s) {
+    auto op = std::make_shared<AsyncLoad>();
+    op->scene_ = resolve_name(s);
+    op->parsed_ = read(op->scene_);
+    if (!op->parsed_) {
+        op->failed_ = true;
+        op->done_ = true;
+        return op;
+    }
+    // Loading is spread over frames in proportion to the scene's size, so a progress bar
+    // has something to show, as it would on a phone.
+    op->frames_needed_ = std::max(3, static_cast<int>(op->parsed_->nodes.size() / 40));
+    async_ = op;
+    return op;
+}
+
+std::vector<std::string> SceneManager::loaded_scenes() const {
+    std::vector<std::string> names;
+    if (!active_.empty()) names.push_back(active_);
+    for (SceneNode* r : world_.roots())
+        if (r->kept_across_loads()) {
+            names.push_back("DontDestroyOnLoad");
+            break;
+        }
+    return names;
+}
+
+void SceneManager::end_of_frame() {
+    if (async_) {
+        auto op = async_;
+        if (op->frames_done_ < op->frames_needed_) ++op->frames_done_;
+        op->progress_ = 0.9f * static_cast<float>(op->frames_done_) / op->frames_needed_;
+        if (op->frames_done_ >= op->frames_needed_ && op->allow_activation) {
+            async_.reset();
+            activate(op->scene_, *op->parsed_);
+            op->parsed_.reset();
+            op->progress_ = 1;
+            op->done_ = true;
+            return;
+        }
+    }
+    if (!pending_.empty()) {
+        const std::string name = std::move(pending_);
+        pending_.clear();
+        load_now(name);
+    }
+}
+
+}  // namespace engine

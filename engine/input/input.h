@@ -1,0 +1,55 @@
+#pragma once
+// Touches and keys. The window (mouse as finger 0, real touch screens) and the automation
+// driver push raw events; the frame's input step turns them into this frame's state.
+// Screen positions are pixels with the origin at the bottom-left corner, y up.
+#include <glm/vec2.hpp>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/world.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int id = 0;
+    glm::vec2 position{0};
+    glm::vec2 delta{0};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input : public EngineSystem {
+public:
+    void push_touch(int id, TouchPhase phase, glm::vec2 position);
+    void push_key(const std::string& key, bool down);
+
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touch_count() const { return static_cast<int>(touches_.size()); }
+    bool key(std::string_view name) const { return held_.count(std::string(name)) > 0; }
+    bool key_down(std::string_view name) const { return pressed_.count(std::string(name)) > 0; }
+    bool key_up(std::string_view name) const { return released_.count(std::string(name)) > 0; }
+
+    glm::vec2 screen_size() const { return screen_; }
+    void set_screen_size(glm::vec2 size) { screen_ = size; }
+
+    void frame_input() override;
+
+private:
+    struct Pending {
+        int id;
+        TouchPhase phase;
+        glm::vec2 position;
+    };
+    std::vector<Pending> pending_;
+    std::vector<Touch> touches_;
+    std::vector<std::pair<std::string, bool>> pending_keys_;
+    std::set<std::string> held_, pressed_, released_;
+    glm::vec2 screen_{1280, 720};
+};
+
+Input& input();
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// The scene contract in one place: every tag, named message, delayed call and routine name
+// that scripts use to find and talk to one another.
+#include "engine/core/registry.h"
+
+namespace game {
+
+namespace tags {
+inline constexpr const char* ingamegui = "ingamegui";
+inline constexpr const char* env = "env";
+inline constexpr const char* Player = "Player";
+inline constexpr const char* interactive_sound = "interactive_sound";
+inline constexpr const char* ads_obj = "ads_obj";
+inline constexpr const char* gun = "gun";
+inline constexpr const char* WindManager = "WindManager";
+inline constexpr const char* AI_Manager = "AI_Manager";
+inline constexpr const char* store_item_controller = "store_item_controller";
+inline constexpr const char* tut_manager = "tut_manager";
+inline constexpr const char* zoom_panel = "zoom_panel";
+inline constexpr const char* dest_pos = "dest_pos";
+inline constexpr const char* MainCamera = "MainCamera";
+inline constexpr const char* shooting_target = "shooting_target";
+inline constexpr const char* blocker = "blocker";
+inline constexpr const char* head = "head";
+inline constexpr const char* enemy_soldier = "enemy_soldier";
+inline constexpr const char* dead_soldier = "dead_soldier";
+inline constexpr const char* Enemy = "Enemy";
+inline constexpr const char* Bullet = "Bullet";
+inline constexpr const char* store = "store";
+inline constexpr const char* custom_banner_timer = "custom_banner_timer";
+inline constexpr const char* custom_banner = "custom_banner";
+inline constexpr const char* Particle = "Particle";
+inline constexpr const char* wall = "wall";
+inline constexpr const char* building_blocker = "building_blocker";
+inline constexpr const char* enemy = "enemy";
+inline constexpr const char* weapon_controller = "weapon_controller";
+}  // namespace tags
+
+// Named messages, interned once at start-up.
+namespace msg {
+using engine::MessageName;
+extern const MessageName game_is_ended, player_dead, health_changes, check_again_remaining_targets,
+    start_loading, start_loading_loaded, shoot_pressed, zoom_pressed, make_damage, use_medic_kit,
+    UpdateWind, set_bullet_active, set_text, bullet_hit_score, set_final_target, set_final_gb,
+    set_final_score, play_hit_sound, fade_out, start_backing, start_shooting, damage,
+    die_with_air_strike, explode, my_spawn_id, change_health, show_explosion, Active, custom_start,
+    get_enemy_obj, Click, set_prev_panel, prev_panel_rec, activate_stars, sprite_swap, sprite_swap2,
+    show_total_coins, buy_remove_ads, get_callback_gameobject, coins_increased;
+// Voice lines, all sent plain to the node tagged "interactive_sound".
+extern const MessageName play_dont_waste_bullet, play_kill_them_all, play_request_air_support,
+    play_golden_shot, play_bottle_smash, play_mission_accomplished, play_generic_mission_fail,
+    mission_complete, play_you_spotted, play_tick_at_final;
+const MessageName& buy_cash_pack(int n);  // "buy_cash_pack_1" to "buy_cash_pack_6"
+}  // namespace msg
+
+// Delayed calls and routines started or stopped by name.
+namespace calls {
+inline constexpr const char* check_targets_remain = "check_targets_remain";
+inline constexpr const char* make_game_end_mode = "make_game_end_mode";
+inline constexpr const char* send_msg_for_game_end = "send_msg_for_game_end";
+inline constexpr const char* make_runable = "make_runable";
+inline constexpr const char* disable = "disable";
+inline constexpr const char* updatewindcall = "updatewindcall";
+inline constexpr const char* start_shooting_paraTrooper = "start_shooting_paraTrooper";
+inline constexpr const char* wait_for_animation = "wait_for_animation";
+}  // namespace calls
+
+}  // namespace game
