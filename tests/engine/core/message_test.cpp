@@ -54,6 +54,7 @@ TEST_F(WorldTest, NothingIsDeliveredToInactiveOrDestroyedNodes) {
     probe(n, "a");
     take();
     n->set_active(false);
+    EXPECT_THAT(take(), ElementsAre("a:disable"));
     world.send(n, "ping");
     world.destroy(n);
     n->set_active(true);
