@@ -119,11 +119,11 @@ decltype(auto) arg_as(const Value& v) {
     using B = bare<P>;
     if constexpr (std::is_same_v<B, float>) {
         if (const int* i = std::get_if<int>(&v)) return static_cast<float>(*i);
-        return static_cast<float>(std::get<float>(v));
+        return static_cast<float>(*std::get_if<float>(&v));
     } else if constexpr (std::is_same_v<B, SceneNode*>) {
-        return std::get<NodeRef>(v).get();
+        return std::get_if<NodeRef>(&v)->get();
     } else {
-        return static_cast<const B&>(std::get<B>(v));
+        return static_cast<const B&>(*std::get_if<B>(&v));  // kind checked by accepts()
     }
 }
 

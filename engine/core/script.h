@@ -90,6 +90,7 @@ private:
     static constexpr uint8_t kHookUpdate = 1, kHookPhysics = 2;
 
     SceneNode* node_ = nullptr;
+    const TypeInfo* type_ = nullptr;  // cached at attach time for message dispatch
     uint64_t serial_ = 0;
     bool enabled_ = true;
     bool live_ = false;  // on_enable ran and on_disable has not

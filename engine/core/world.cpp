@@ -202,6 +202,7 @@ NodeScript* World::attach_script(SceneNode* node, const TypeInfo& type) {
     auto script = type.create();
     NodeScript* s = script.get();
     s->node_ = node;
+    s->type_ = &s->type();
     s->serial_ = next_serial_++;
     node->scripts_.push_back(std::move(script));
     register_script(s);
@@ -314,7 +315,7 @@ bool World::send(SceneNode* target, const MessageName& name, const Value& arg, S
     for (size_t i = 0; i < scripts.size(); ++i) {
         NodeScript* s = scripts[i].get();
         if (s->destroyed_) continue;
-        const MethodInfo* m = s->type().method(id);
+        const MethodInfo* m = s->type_->method(id);
         if (!m) continue;
         found = true;
         m->thunk(s, *m, arg, nullptr);
