@@ -413,7 +413,65 @@ struct PhysicsWorld::Impl {
             q.m_signs[i] = q.m_rayDirectionInverse[i] < 0.0f;
         }
         q.m_lambda_max = q.max_distance;
-        broadphase.rayTest(from, to, q);
+        if (q.collect_all) {
+            broadphase.rayTest(from, to, q);
+        } else {
+            nearest_ray(q);
+        }
+    }
+
+    struct RayNode {
+        const btDbvtNode* node;
+        float t;
+    };
+    std::vector<RayNode> ray_stack;
+
+    // Walks Bullet's two bounding-volume trees front to back, skipping every node beyond the
+    // nearest hit so far; Bullet's own walk visits every node the whole ray crosses.
+    void nearest_ray(RayQuery& q) {
+        const btVector3 o = to_bt(q.origin);
+        const btVector3& inv = q.m_rayDirectionInverse;
+        auto entry = [&](const btDbvtNode* n, float limit, float& t) {
+            const btVector3 a = (n->volume.Mins() - o) * inv;
+            const btVector3 b = (n->volume.Maxs() - o) * inv;
+            const float t_near = std::max(
+                {std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::min(a.z(), b.z()), 0.0f});
+            const float t_far = std::min(
+                {std::max(a.x(), b.x()), std::max(a.y(), b.y()), std::max(a.z(), b.z()), limit});
+            t = t_near;
+            return t_near <= t_far;
+        };
+        for (const btDbvt& tree : broadphase.m_sets) {
+            float t = 0.0f;
+            if (tree.m_root == nullptr || !entry(tree.m_root, q.max_distance, t)) continue;
+            ray_stack.clear();
+            ray_stack.push_back({tree.m_root, t});
+            while (!ray_stack.empty()) {
+                const RayNode top = ray_stack.back();
+                ray_stack.pop_back();
+                const float limit = q.nearest ? q.nearest->distance : q.max_distance;
+                if (top.t > limit) continue;
+                if (top.node->isleaf()) {
+                    q.process(static_cast<const btBroadphaseProxy*>(top.node->data));
+                    continue;
+                }
+                float t0 = 0.0f, t1 = 0.0f;
+                const bool hit0 = entry(top.node->childs[0], limit, t0);
+                const bool hit1 = entry(top.node->childs[1], limit, t1);
+                // The nearer child goes on top, to be walked first.
+                if (hit0 && hit1) {
+                    const bool first_nearer = t0 <= t1;
+                    ray_stack.push_back(first_nearer ? RayNode{top.node->childs[1], t1}
+                                                     : RayNode{top.node->childs[0], t0});
+                    ray_stack.push_back(first_nearer ? RayNode{top.node->childs[0], t0}
+                                                     : RayNode{top.node->childs[1], t1});
+                } else if (hit0) {
+                    ray_stack.push_back({top.node->childs[0], t0});
+                } else if (hit1) {
+                    ray_stack.push_back({top.node->childs[1], t1});
+                }
+            }
+        }
     }
 
     struct PairTouch {

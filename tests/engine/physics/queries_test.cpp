@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <glm/gtc/constants.hpp>
+#include <random>
 
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -165,6 +166,35 @@ TEST_F(PhysicsTest, RaySkipsTriggersDisabledBodiesAndShapesItStartsIn) {
     EXPECT_THAT(bodies, ElementsAre(off, wall));
     EXPECT_FALSE(world.raycast({0, 0, 0}, glm::vec3(0.0f), 150.0f));
     (void)around;
+}
+
+// The nearest-hit walk prunes the tree as it goes; the all-hits walk does not. On a random
+// field both must agree on every ray.
+TEST_F(PhysicsTest, NearestHitAgreesWithTheFullWalk) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> across(-40.0f, 40.0f);
+    std::uniform_real_distribution<float> size(0.3f, 3.0f);
+    for (int i = 0; i < 300; ++i) {
+        const glm::vec3 p(across(rng), across(rng) * 0.1f, across(rng));
+        phys::BodyDesc d = static_desc(
+            i % 2 ? box_shape({size(rng), size(rng), size(rng)}) : sphere_shape(size(rng) * 0.5f),
+            p);
+        d.rotation = glm::angleAxis(p.x, glm::normalize(glm::vec3(1, 2, 3)));
+        world.add(d);
+    }
+    int hits = 0;
+    for (int i = 0; i < 500; ++i) {
+        const glm::vec3 origin(across(rng), across(rng) * 0.1f, across(rng));
+        const glm::vec3 dir(across(rng), across(rng) * 0.05f, across(rng));
+        const auto nearest = world.raycast(origin, dir, 60.0f);
+        const auto all = world.raycast_all(origin, dir, 60.0f);
+        ASSERT_EQ(nearest.has_value(), !all.empty()) << i;
+        if (!nearest) continue;
+        ++hits;
+        EXPECT_EQ(nearest->body, all.front().body) << i;
+        EXPECT_FLOAT_EQ(nearest->distance, all.front().distance) << i;
+    }
+    EXPECT_GT(hits, 100);
 }
 
 TEST_F(PhysicsTest, RayFollowsMovedScaledAndReshapedBodies) {
