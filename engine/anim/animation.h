@@ -2,7 +2,7 @@
 // Animation: named clips played on a node. A clip has a length, a wrap mode, a playback
 // speed, optional keyframes (local position, Euler angles or scale of the node itself or of
 // a descendant by path, interpolated linearly) and optional events (a quiet named message to
-// the node when the clip's time passes the event's).
+// the node when the clip's time passes the event's, while it plays forward).
 //
 // Scene-file form of the `clips` field:
 //   [{"name": "Bolt", "length": 1.2, "wrap": "Once", "speed": 1,
@@ -10,7 +10,7 @@
 //              {"time": 0.6, "path": "bolt/handle", "position": [0, 0, -0.1]}],
 //     "events": [{"time": 0.4, "method": "eject_shell", "arg": 1}]}]
 // "wrap" is Once, Loop, PingPong or ClampForever (default Once); "length" defaults to the
-// last key or event time; a key sets any of position, euler and scale.
+// last key or event time (1 s with neither); a key sets any of position, euler and scale.
 //
 // Time runs with game time (scaled): nothing moves at time scale 0. Several clips play at
 // once only while cross-fading; their poses are blended by weight.

@@ -84,6 +84,9 @@ void AudioSource::on_destroy() {
     stop();
     auto& list = clock_->sources;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    // Sources go at the end of a frame or with the world, outside the world's walks over its
+    // systems, so the clock can leave the list here. (A direct destroy_script from inside a
+    // system's hook would break that; nothing does so.)
     if (list.empty()) {
         if (clock_->attached) clock_->world_.remove_system(clock_);
         clocks().erase(&clock_->world_);
