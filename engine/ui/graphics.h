@@ -33,7 +33,8 @@ class Text : public NodeScript {
     void set_text(const std::string& t) { text = t; }
 };
 
-// Text in the world, centred on its node and facing along the node's forward axis.
+// Text in the world, centred on its node in the node's x-y plane, read by a camera looking
+// along the node's forward (+z) axis.
 class WorldText : public NodeScript {
     ENGINE_SCRIPT(WorldText)
   public:

@@ -49,6 +49,10 @@ Frame canvas_frame(const Canvas* canvas, glm::vec2 screen) {
 
 Frame child_frame(const Frame& parent, SceneNode& node) {
     if (Rect* r = node.get_script<Rect>()) return r->layout(parent);
+    return group_frame(parent, node);
+}
+
+Frame group_frame(const Frame& parent, const SceneNode& node) {
     const Transform& t = node.transform();
     Frame f = parent;
     f.origin = parent.to_screen(xy(t.local_position()));

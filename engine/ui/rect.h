@@ -42,8 +42,11 @@ struct Frame {
 // The frame of a root canvas (null: a canvas with default settings) on a screen.
 Frame canvas_frame(const Canvas* canvas, glm::vec2 screen);
 // The frame of `node` below a parent laid out at `parent`: its Rect's layout, or, for a
-// node without one, the parent's rectangle moved and scaled by the node's transform.
+// node without one, the group frame.
 Frame child_frame(const Frame& parent, SceneNode& node);
+// A node without a Rect groups its children: the parent's rectangle, moved and scaled by
+// the node's own transform.
+Frame group_frame(const Frame& parent, const SceneNode& node);
 // Lays out the chain from the node's outermost canvas (or the screen) down to the node.
 Frame frame_of(SceneNode& node, glm::vec2 screen);
 // The canvas that roots the node's widget tree, or null.

@@ -29,7 +29,7 @@ struct DrawItem {
 };
 
 // Text placed in the 3D world: centred on the origin of `transform`, in its x-y plane,
-// reading along +x, `size` world units per line.
+// reading along +x for a camera looking along its +z, `size` world units per line.
 struct WorldTextItem {
     glm::mat4 transform{1};
     std::string text;

@@ -26,18 +26,46 @@ T* live(const SceneNode& n) {
     return nullptr;
 }
 
-bool is_hit_target(const SceneNode& n) {
-    for (const auto& s : n.script_slots()) {
-        if (!s->is_active_and_enabled()) continue;
+// The widget components of one node, found in one pass over its scripts.
+struct Parts {
+    Rect* rect = nullptr;  // enabled or not: layout does not depend on it
+    Slider* slider = nullptr;
+    Dropdown* dropdown = nullptr;
+    ScrollRect* scroll = nullptr;
+    bool target = false;    // a live hit target
+    bool graphics = false;  // a live Image, RawImage or Text
+};
+
+Parts parts_of(const SceneNode& n) {
+    Parts p;
+    for (const auto& slot : n.script_slots()) {
+        NodeScript* s = slot.get();
+        if (s->destroyed()) continue;
         const TypeInfo& t = s->type();
+        if (t.is_a(Rect::static_type())) {
+            if (!p.rect) p.rect = static_cast<Rect*>(s);
+            continue;
+        }
+        if (!s->is_active_and_enabled()) continue;
         if (t.is_a(Image::static_type())) {
-            if (static_cast<const Image&>(*s).raycastTarget) return true;
-        } else if (t.is_a(Button::static_type()) || t.is_a(Slider::static_type()) ||
-                   t.is_a(Dropdown::static_type()) || t.is_a(ScrollRect::static_type())) {
-            return true;
+            p.graphics = true;
+            p.target = p.target || static_cast<Image*>(s)->raycastTarget;
+        } else if (t.is_a(Text::static_type()) || t.is_a(RawImage::static_type())) {
+            p.graphics = true;
+        } else if (t.is_a(Button::static_type())) {
+            p.target = true;
+        } else if (t.is_a(Slider::static_type())) {
+            if (!p.slider) p.slider = static_cast<Slider*>(s);
+            p.target = true;
+        } else if (t.is_a(Dropdown::static_type())) {
+            if (!p.dropdown) p.dropdown = static_cast<Dropdown*>(s);
+            p.target = true;
+        } else if (t.is_a(ScrollRect::static_type())) {
+            if (!p.scroll) p.scroll = static_cast<ScrollRect*>(s);
+            p.target = true;
         }
     }
-    return false;
+    return p;
 }
 
 struct Clip {
@@ -59,19 +87,23 @@ struct Clip {
 };
 
 template <class Visit>
-void walk(SceneNode& n, const ui::Frame& f, const Clip& clip, glm::vec2 screen, Visit& visit) {
+void walk(SceneNode& n, const Parts& parts, const ui::Frame& f, const Clip& clip, glm::vec2 screen,
+          Visit& visit) {
     // Widgets that show their value in child widgets update them before those are laid out.
-    if (Slider* s = live<Slider>(n)) s->refresh();
-    if (Dropdown* d = live<Dropdown>(n)) d->refresh();
-    visit(n, f, clip);
+    if (parts.slider) parts.slider->refresh();
+    if (parts.dropdown) parts.dropdown->refresh();
+    visit(n, parts, f, clip);
     Clip inner = clip;
-    if (ScrollRect* sr = live<ScrollRect>(n)) {
-        SceneNode* v = sr->viewport.get();
+    if (parts.scroll) {
+        SceneNode* v = parts.scroll->viewport.get();
         inner = clip.within(v ? ui::frame_of(*v, screen).screen_rect() : f.screen_rect());
     }
-    for (SceneNode* child : n.children())
-        if (child->active_in_hierarchy())
-            walk(*child, ui::child_frame(f, *child), inner, screen, visit);
+    for (SceneNode* child : n.children()) {
+        if (!child->active_in_hierarchy()) continue;
+        const Parts cp = parts_of(*child);
+        const ui::Frame cf = cp.rect ? cp.rect->layout(f) : ui::group_frame(f, *child);
+        walk(*child, cp, cf, inner, screen, visit);
+    }
 }
 
 // Every live widget node of every live root canvas, in draw order.
@@ -83,7 +115,8 @@ void walk_canvases(glm::vec2 screen, Visit visit) {
         if (c->is_active_and_enabled() && ui::root_canvas_of(c->node()) == c) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    for (Canvas* c : roots) walk(c->node(), ui::canvas_frame(c, screen), Clip{}, screen, visit);
+    for (Canvas* c : roots)
+        walk(c->node(), parts_of(c->node()), ui::canvas_frame(c, screen), Clip{}, screen, visit);
 }
 
 // The widget at or above `n` that handles clicks, and the one that handles drags.
@@ -109,15 +142,18 @@ ui::TextAlign horizontal_of(TextAlignment a) {
 
 SceneNode* UiSystem::hit_test(glm::vec2 point) const {
     SceneNode* top = nullptr;
-    walk_canvases(input().screen_size(), [&](SceneNode& n, const ui::Frame& f, const Clip& clip) {
-        if (clip.shows(point) && ui::rect_contains(f.screen_rect(), point) && is_hit_target(n))
-            top = &n;
-    });
+    walk_canvases(input().screen_size(),
+                  [&](SceneNode& n, const Parts& parts, const ui::Frame& f, const Clip& clip) {
+                      if (!parts.target) return;
+                      if (clip.shows(point) && ui::rect_contains(f.screen_rect(), point)) top = &n;
+                  });
     return top;
 }
 
 void UiSystem::collect_ui(std::vector<ui::DrawItem>& out, glm::vec2 screen) const {
-    walk_canvases(screen, [&](SceneNode& n, const ui::Frame& f, const Clip& clip) {
+    walk_canvases(screen, [&](SceneNode& n, const Parts& parts, const ui::Frame& f,
+                              const Clip& clip) {
+        if (!parts.graphics) return;
         const glm::vec4 r = f.screen_rect();
         if (!clip.overlaps(r)) return;
         // The renderer's rectangles start at the top of the window.
