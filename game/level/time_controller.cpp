@@ -1,0 +1,66 @@
+#include "game/level/time_controller.h"
+
+#include "engine/core/world.h"
+#include "game/core/names.h"
+#include "game/level/InGameGUI.h"
+#include "game/level/array_start_pos.h"
+#include "game/level/level_support.h"
+
+namespace game {
+
+void time_controller::on_enable() {
+    // The clock's node is inactive when the level controller sets up, so a lookup by type
+    // cannot find it then: the clock hands itself over when it comes alive.
+    if (engine::SceneNode* gui = level::tagged(tags::ingamegui)) {
+        gui_script = gui->get_script<InGameGUI>();
+        if (InGameGUI* g = gui_script.get()) g->time_script = this;
+    }
+}
+
+void time_controller::on_start() {
+    init_time = static_cast<float>(engine::game_time().time());
+    if (engine::SceneNode* env = level::tagged(tags::env))
+        pos_script = env->get_script<array_start_pos>();
+    if (array_start_pos* def = pos_script.get()) total_time = def->total_time;
+    end_time = total_time + init_time;
+    time_change_at = total_time - 1;
+}
+
+void time_controller::on_update() {
+    if (is_game_ended) return;
+    const float left = end_time - static_cast<float>(engine::game_time().time());
+    total_time = left;
+    if (time_change_at >= left) {
+        show(left);
+        time_change_at -= 1;
+    }
+    if (left < -1) is_game_ended = true;
+}
+
+void time_controller::add_time(float seconds) {
+    end_time += seconds;
+    total_time = end_time - static_cast<float>(engine::game_time().time());
+    show(total_time);
+    time_change_at = total_time - 1;
+}
+
+void time_controller::show(float seconds_left) {
+    if (InGameGUI* gui = gui_script.get()) {
+        gui->time_remain = seconds_left;
+        gui->update_time_gui();
+    }
+}
+
+}  // namespace game
+
+using game::time_controller;
+ENGINE_REGISTER(time_controller, engine::NodeScript) {
+    r.field("total_time", &time_controller::total_time);
+    r.field("init_time", &time_controller::init_time);
+    r.field("end_time", &time_controller::end_time);
+    r.field("time_change_at", &time_controller::time_change_at);
+    r.field("is_game_ended", &time_controller::is_game_ended);
+    r.field("gui_script", &time_controller::gui_script);
+    r.field("pos_script", &time_controller::pos_script);
+    r.method<&time_controller::add_time>("add_time");
+}
