@@ -19,7 +19,7 @@ CameraView camera_yawed(float degrees) {
 }
 
 // Left-handed, y up, z forward: where world points land on screen.
-TEST(Camera, WorldPointsLandOnTheExpectedSideOfTheScreen) {
+TEST(RenderCamera, WorldPointsLandOnTheExpectedSideOfTheScreen) {
     struct Case {
         const char* name;
         float yaw;
@@ -49,7 +49,7 @@ TEST(Camera, WorldPointsLandOnTheExpectedSideOfTheScreen) {
 
 // A ray through the pixel a point projects to passes through that point, also for a rotated
 // camera drawing into part of the frame.
-TEST(Camera, ScreenRayInvertsWorldToScreen) {
+TEST(RenderCamera, ScreenRayInvertsWorldToScreen) {
     CameraView cam;
     cam.position = {2, 1.5f, -4};
     cam.rotation = glm::angleAxis(glm::radians(20.0f), glm::vec3(0, 1, 0)) *

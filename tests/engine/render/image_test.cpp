@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(Image, PngRoundTripKeepsEveryPixel) {
+TEST(PngImage, PngRoundTripKeepsEveryPixel) {
     const int w = 7, h = 5;
     std::vector<uint8_t> rgba(w * h * 4);
     for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 37 + 11);
@@ -33,7 +33,7 @@ TEST(Image, PngRoundTripKeepsEveryPixel) {
     fs::remove(path);
 }
 
-TEST(Image, BadInputsFailWithoutThrowing) {
+TEST(PngImage, BadInputsFailWithoutThrowing) {
     engine::set_log_echo(false);
     std::vector<uint8_t> short_buffer(10);
     fs::path dir = fs::path(::testing::TempDir());
