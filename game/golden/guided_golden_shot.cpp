@@ -1,7 +1,7 @@
 #include "game/golden/guided_golden_shot.h"
 
 #include <glm/geometric.hpp>
-#include <glm/gtc/constants.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/camera/camera.h"
 #include "engine/core/log.h"
