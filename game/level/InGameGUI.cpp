@@ -160,7 +160,10 @@ void InGameGUI::update_time_gui() {
     if (is_game_ended) return;
     // The last redraw lands just below zero; it shows "00:00" rather than a negative clock.
     show_text(time_remain_text, level::clock_text(std::max(0.f, time_remain)));
-    if (time_remain <= 0) end_level(false);
+    // Running out of time decides a loss only while nothing is decided: a level won in its
+    // last second must not turn into a loss while the end notice is on its way.
+    const GameManager* gm = game_manager.get();
+    if (time_remain <= 0 && gm && !gm->game_end_called) end_level(false);
     if (time_remain <= 10)
         if (engine::Text* t = time_remain_text.get()) t->color = glm::vec4(1, 0, 0, 1);
 }

@@ -59,6 +59,30 @@ TEST_F(LevelTest, ClockCountsGameTimeAndRunsOut) {
     EXPECT_TRUE(clock->is_game_ended);
 }
 
+TEST_F(LevelTest, TimeRunningOutAfterAWinKeepsTheWin) {
+    start_level(1);
+    gui()->total_score_req = 8;
+    gui()->add_score(8);  // won, no bonus seconds
+    ASSERT_TRUE(end_state()->is_game_status);
+    // The clock reaches zero while the end notice is on its way.
+    gui()->time_remain = -0.2f;
+    gui()->update_time_gui();
+    seconds(1.6);
+    ASSERT_TRUE(gui()->is_game_ended);
+    EXPECT_TRUE(gui()->game_status);
+
+    // The other way round: time runs out first, then a hit in flight reaches the score.
+    start_level(1);
+    gui()->time_script->add_time(-59);
+    for (int i = 0; i < 180 && !end_state()->game_end_called; ++i) frames(1);
+    ASSERT_TRUE(end_state()->game_end_called);
+    EXPECT_FALSE(end_state()->is_game_status);
+    gui()->add_score(30);
+    seconds(1.55);
+    ASSERT_TRUE(gui()->is_game_ended);
+    EXPECT_TRUE(gui()->game_status);
+}
+
 TEST_F(LevelTest, HealthAndArmourFromTotalDamage) {
     struct Case {
         int damage, health, armour;
