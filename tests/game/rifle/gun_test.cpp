@@ -6,6 +6,7 @@
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/camera/camera.h"
+#include "engine/camera/first_person_controller.h"
 #include "engine/core/journal.h"
 #include "engine/physics/components.h"
 #include "engine/ui/slider.h"
@@ -342,6 +343,53 @@ TEST_F(GunTest, SoundPitchFollowsTimeScaleDownToHalf) {
         steps(1);
         EXPECT_FLOAT_EQ(audio->pitch, c.pitch) << "time scale " << c.scale;
     }
+}
+
+TEST_F(GunTest, ViewControllerFollowsTheRifle) {
+    Gun* gun = rig();
+    engine::SceneNode* player = world.find_with_tag(game::tags::Player);
+    auto* view = player->add_script<engine::FirstPersonController>();
+    auto* gun_camera = world.create_node("Gun camera");
+    view->gunCamera = gun_camera;
+    gun->fps_controller = view;
+
+    relay->shoot_pressed();
+    EXPECT_NEAR(view->kick_offset().x, 10 * view->kickDegreesPerUnit.x, 1e-4);
+    struct Case {
+        bool zoomed;
+        float multiplier;
+    };
+    for (const Case& c : {Case{true, 0.5f}, Case{false, 1}}) {
+        SCOPED_TRACE(c.zoomed);
+        relay->zoom_pressed();
+        steps(1);
+        EXPECT_FLOAT_EQ(view->sensitivityXMultiplier, c.multiplier);
+        EXPECT_FLOAT_EQ(view->sensitivityYMultiplier, c.multiplier);
+        EXPECT_EQ(view->noise, c.zoomed);
+        EXPECT_EQ(gun_camera->active_self(), !c.zoomed);  // the model hides behind the scope
+    }
+
+    // A rig standing still bobs the rifle to its rest position raised by 0.05 x 0.3.
+    const glm::vec3 rest = gun->positionTemp;
+    steps(300);
+    const glm::vec3 p = gun->transform().local_position();
+    EXPECT_NEAR(p.x, rest.x, 1e-4);
+    EXPECT_NEAR(p.y, rest.y + 0.015f, 1e-4);
+}
+
+TEST_F(GunTest, EnemyAlarmReachesEverySoldierAndTheVoice) {
+    Gun* gun = rig();
+    voice();
+    for (int i = 0; i < 2; ++i) {
+        auto* soldier = world.create_node("Soldier " + std::to_string(i));
+        soldier->set_tag(game::tags::enemy_soldier);
+        soldier->add_script<RifleRecorder>();
+    }
+    world.create_node("Deaf soldier")->set_tag(game::tags::enemy_soldier);
+    gun->alarm_enemies();
+    EXPECT_EQ(heard(),
+              (std::vector<std::string>{"start_shooting", "start_shooting", "play_you_spotted"}));
+    EXPECT_EQ(errors(), 0u);  // soldiers are told quietly
 }
 
 }  // namespace
