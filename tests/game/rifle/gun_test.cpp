@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/camera/camera.h"
@@ -247,21 +249,30 @@ TEST_F(GunTest, ShotsAreClassifiedInOrder) {
 TEST_F(GunTest, WastedShotVoiceRules) {
     Gun* gun = rig();
     voice();
-    auto count_voice = [&](const char* tag, int shots) {
+    // Whether each of `shots` shots at a body with this tag was told off.
+    auto told_off = [&](const char* tag, int shots) {
         engine::SceneNode* body = thing(tag);
-        int said = 0;
+        std::vector<bool> said;
         for (int i = 0; i < shots; ++i) {
             ready(gun);
             relay->shoot_pressed();
-            for (const auto& h : heard()) said += h == "play_dont_waste_bullet";
+            const auto h = heard();
+            said.push_back(std::count(h.begin(), h.end(), "play_dont_waste_bullet") == 1);
         }
         world.destroy(body);
         return said;
     };
-    const int scenery = count_voice("Untagged", 21);
-    EXPECT_GE(scenery, 5);  // the first always, then about half of 20
-    EXPECT_LE(scenery, 17);
-    EXPECT_EQ(count_voice("blocker", 5), 5);
+    // The first wasted shot of a level always, whatever the draw; later ones about half.
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        engine::random().seed(seed);
+        gun->bullet_missed = 0;
+        const std::vector<bool> said = told_off("Untagged", 13);
+        EXPECT_TRUE(said[0]) << "seed " << seed;
+        const auto later = std::count(said.begin() + 1, said.end(), true);
+        EXPECT_GE(later, 1);
+        EXPECT_LE(later, 11);
+    }
+    EXPECT_EQ(told_off("blocker", 5), std::vector<bool>(5, true));
 }
 
 TEST_F(GunTest, AutoShotScoresFromTheTargetCentreAndLowersTheFlag) {
