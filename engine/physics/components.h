@@ -10,6 +10,8 @@
 //    without one is a static body, which its node may still move ("kinematic-static").
 //  - lossy scale: the node's world scale; shapes grow with it (a sphere by its largest axis,
 //    capsule and cylinder radii by the larger of x and z, heights by y).
+// Becoming live or not, and node moves, count at once, also for queries; edits of the shape
+// fields (size, radius, isTrigger, ...) at the next physics step.
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>

@@ -189,6 +189,7 @@ int PhysicsSystem::new_rec() {
         return slot;
     }
     recs_.emplace_back();
+    watch_.emplace_back();
     return static_cast<int>(recs_.size()) - 1;
 }
 
@@ -197,6 +198,7 @@ void PhysicsSystem::free_rec(int slot) {
     if (rec.id == physics::kNoBody) return;
     physics_.remove(rec.id);
     rec = BodyRec{};
+    watch_[slot] = Watch{};
     free_recs_.push_back(slot);
 }
 
@@ -293,9 +295,8 @@ int PhysicsSystem::add_single(Collider* c, Rigidbody* owner) {
     rec.node = &node;
     rec.rb = owner;
     rec.trigger = c->trigger_;
-    rec.layer = node.layer();
-    rec.version = t.version();
     rec.scale = glm::abs(t.lossy_scale());
+    watch_[slot] = {&node, t.version(), node.layer(), false};
     rec.colliders = {c};
     rec.shapes = {c->desc_};
     physics::BodyDesc d;
@@ -303,7 +304,7 @@ int PhysicsSystem::add_single(Collider* c, Rigidbody* owner) {
     d.position = t.position();
     d.rotation = t.rotation();
     d.scale = rec.scale;
-    d.layer = rec.layer;
+    d.layer = node.layer();
     d.trigger = rec.trigger;
     d.user = static_cast<uint64_t>(slot);
     rec.id = physics_.add(d);
@@ -398,15 +399,14 @@ void PhysicsSystem::rebuild(Rigidbody* rb) {
         rec.rb = rb;
         rec.primary = true;
         rec.trigger = trigger_body;
-        rec.layer = node.layer();
-        rec.version = t.version();
         rec.colliders = shaped;
+        watch_[slot] = {&node, t.version(), node.layer(), false};
         rec.shapes = std::move(shapes);
         physics::BodyDesc d;
         d.shapes = rec.shapes;
         d.position = t.position();
         d.rotation = t.rotation();
-        d.layer = rec.layer;
+        d.layer = node.layer();
         d.trigger = trigger_body;
         d.dynamic = true;
         d.mass = want.mass;
@@ -424,6 +424,10 @@ void PhysicsSystem::rebuild(Rigidbody* rb) {
         }
     }
     rb->applied_ = want;
+    if (rb->slot_ >= 0) {
+        watch_[rb->slot_].child_colliders = std::any_of(
+            shaped.begin(), shaped.end(), [&](Collider* c) { return &c->node() != &node; });
+    }
     for (size_t i = 0; i < shaped.size(); ++i) {
         shaped[i]->slot_ = rb->slot_;
         shaped[i]->shape_index_ = static_cast<int>(i);
@@ -463,32 +467,17 @@ void PhysicsSystem::push_transforms(bool fields) {
     if (fields) {
         for (size_t i = 0; i < rigidbodies_.size(); ++i) apply_rigidbody_fields(rigidbodies_[i]);
     }
-    std::vector<Collider*> retyped;
-    for (BodyRec& rec : recs_) {
-        if (rec.id == physics::kNoBody) continue;
-        push_rec(rec, fields);
-        if (!fields) continue;
-        for (Collider* c : rec.colliders) {
-            if (!c) continue;
-            if (c->isTrigger != c->trigger_) {
-                retyped.push_back(c);
-                continue;
-            }
-            physics::ShapeDesc d = c->shape();
-            if (same_shape(d, c->desc_)) continue;
-            c->desc_ = d;
-            if (rec.primary) {
-                if (!rec.rb->dirty_) {
-                    rec.rb->dirty_ = true;
-                    dirty_rigidbodies_.push_back(rec.rb);
-                }
-                structure_dirty_ = true;
-            } else {
-                rec.shapes = {d};
-                physics_.set_shapes(rec.id, rec.shapes);
-            }
-        }
+    for (size_t i = 0; i < watch_.size(); ++i) {
+        const Watch& w = watch_[i];
+        if (!w.node) continue;
+        if (w.child_colliders || w.node->transform().version() != w.version ||
+            w.node->layer() != w.layer)
+            push_rec(static_cast<int>(i));
     }
+    if (!fields) return;
+    std::vector<Collider*> retyped;
+    for (BodyRec& rec : recs_)
+        if (rec.id != physics::kNoBody) push_fields(rec, retyped);
     // A collider that turned into a trigger or back takes another kind of body.
     for (Collider* c : retyped) {
         if (c->system_ != this || c->pending_) continue;
@@ -500,17 +489,42 @@ void PhysicsSystem::push_transforms(bool fields) {
     apply_structure();
 }
 
-void PhysicsSystem::push_rec(BodyRec& rec, bool fields) {
-    SceneNode& node = *rec.node;
+void PhysicsSystem::push_fields(BodyRec& rec, std::vector<Collider*>& retyped) {
+    for (Collider* c : rec.colliders) {
+        if (!c) continue;
+        if (c->isTrigger != c->trigger_) {
+            retyped.push_back(c);
+            continue;
+        }
+        const physics::ShapeDesc d = c->shape();
+        if (same_shape(d, c->desc_)) continue;
+        c->desc_ = d;
+        if (rec.primary) {
+            if (!rec.rb->dirty_) {
+                rec.rb->dirty_ = true;
+                dirty_rigidbodies_.push_back(rec.rb);
+            }
+            structure_dirty_ = true;
+        } else {
+            rec.shapes = {d};
+            physics_.set_shapes(rec.id, rec.shapes);
+        }
+    }
+}
+
+void PhysicsSystem::push_rec(int slot) {
+    BodyRec& rec = recs_[slot];
+    Watch& w = watch_[slot];
+    const SceneNode& node = *rec.node;
     const Transform& t = node.transform();
     const uint64_t v = t.version();
-    if (node.layer() != rec.layer) {
-        rec.layer = node.layer();
-        physics_.set_layer(rec.id, rec.layer);
+    if (node.layer() != w.layer) {
+        w.layer = node.layer();
+        physics_.set_layer(rec.id, w.layer);
     }
     if (!rec.primary) {
-        if (v == rec.version) return;
-        rec.version = v;
+        if (v == w.version) return;
+        w.version = v;
         rec.moved = true;
         physics_.move(rec.id, t.position(), t.rotation());
         const glm::vec3 scale = glm::abs(t.lossy_scale());
@@ -527,9 +541,9 @@ void PhysicsSystem::push_rec(BodyRec& rec, bool fields) {
             break;
         }
     }
-    if (v == rec.version && !members_moved) return;
-    if (v != rec.version) {
-        rec.version = v;
+    if (v == w.version && !members_moved) return;
+    if (v != w.version) {
+        w.version = v;
         rec.moved = true;
         if (physics_.is_kinematic(rec.id)) {
             physics_.move(rec.id, t.position(), t.rotation());
@@ -583,7 +597,7 @@ void PhysicsSystem::write_back() {
         Transform& t = rec.node->transform();
         if (p != t.position()) t.set_position(p);
         if (q != t.rotation()) t.set_rotation(q);
-        rec.version = t.version();
+        watch_[rb->slot_].version = t.version();
         for (Collider* c : rec.colliders)
             if (c) c->version_ = c->node().transform().version();
     }

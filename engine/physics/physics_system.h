@@ -70,11 +70,17 @@ class PhysicsSystem : public EngineSystem {
         bool primary = false;       // the Rigidbody's own body
         bool trigger = false;
         bool moved = false;  // pushed at least once after creation
-        int layer = 0;
-        uint64_t version = 0;
         glm::vec3 scale{1.0f};
         std::vector<Collider*> colliders;        // by shape index
         std::vector<physics::ShapeDesc> shapes;  // as given to the body
+    };
+
+    // What every sync looks at, by body record, kept dense: most queries find no change.
+    struct Watch {
+        const SceneNode* node = nullptr;
+        uint64_t version = 0;
+        int layer = 0;
+        bool child_colliders = false;  // a compound with colliders on other nodes
     };
 
     // Component registration.
@@ -97,7 +103,8 @@ class PhysicsSystem : public EngineSystem {
 
     // Transforms and fields.
     void push_transforms(bool fields);
-    void push_rec(BodyRec& rec, bool fields);
+    void push_rec(int slot);
+    void push_fields(BodyRec& rec, std::vector<Collider*>& retyped);
     void apply_rigidbody_fields(Rigidbody* rb);
     void apply_targets();
     void write_back();
@@ -110,6 +117,7 @@ class PhysicsSystem : public EngineSystem {
     World& world_;
     physics::PhysicsWorld physics_;
     std::vector<BodyRec> recs_;
+    std::vector<Watch> watch_;
     std::vector<int> free_recs_;
     std::vector<Collider*> pending_colliders_;
     std::vector<Rigidbody*> rigidbodies_;

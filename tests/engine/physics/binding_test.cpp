@@ -322,6 +322,43 @@ TEST_F(PhysicsBindingTest, ColliderThatStopsBeingLiveLetsRaysPass) {
     }
 }
 
+TEST_F(PhysicsBindingTest, FieldEditsTakeEffectAtTheNextStep) {
+    engine::SceneNode* wall = box("wall", {0, 0, 5});
+    auto* shape = wall->get_script<engine::BoxCollider>();
+    engine::SceneNode* crate = box("crate", {5, 3, 0});
+    auto* rb = rigid(crate, true);
+    frames(3);
+    EXPECT_NEAR(crate->transform().position().y, 3.0f, 1e-5f);
+
+    shape->size = {1, 1, 3};
+    rb->isKinematic = false;
+    frames(3);
+    EXPECT_NEAR(engine::raycast({0, 0, 0}, {0, 0, 1})->distance, 3.5f, 1e-4f);
+    EXPECT_LT(crate->transform().position().y, 3.0f);
+
+    shape->isTrigger = true;
+    frames(3);
+    EXPECT_EQ(ray_name({0, 0, 0}, {0, 0, 1}), "none");
+    EXPECT_EQ(ray_name({0, 0, 0}, {0, 0, 1}, ~0u, true), "wall");
+}
+
+TEST_F(PhysicsBindingTest, DriverReachesRigidbodyMethodsByName) {
+    engine::SceneNode* crate = box("crate", {0, 3, 0});
+    auto* rb = rigid(crate);
+    rb->useGravity = false;
+    EXPECT_TRUE(world.call(rb, "set_velocity", glm::vec3(0, 0, 2)));
+    EXPECT_TRUE(world.call(rb, "add_force", glm::vec3(100, 0, 0)));
+    frames(3);
+    engine::json v;
+    EXPECT_TRUE(world.call(rb, "velocity", {}, &v));
+    ASSERT_TRUE(v.is_array());
+    EXPECT_NEAR(v[0].get<float>(), 2.0f, 1e-3f);  // 100 N for one 0.02 s step on 1 kg
+    EXPECT_NEAR(v[2].get<float>(), 2.0f, 1e-3f);
+    EXPECT_TRUE(world.call(rb, "move_position", glm::vec3(7, 0, 0)));
+    frames(2);
+    EXPECT_NEAR(crate->transform().position().x, 7.0f, 0.1f);
+}
+
 TEST_F(PhysicsBindingTest, EventsForNodesDestroyedDuringDeliveryAreSkipped) {
     // Two balls land on a pad in the same step. The first ball's contact destroys the second
     // ball, so the second contact reaches neither the pad nor the second ball.
