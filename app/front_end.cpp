@@ -1,9 +1,170 @@
+// The window front end: SDL2 window, OpenGL renderer, mouse as finger 0, F11 fullscreen.
+// It runs exactly the frames the headless runner runs; only the frame's real duration and
+// the drawing differ.
 #include "app/front_end.h"
 
-namespace app {
 
-bool front_end_available() { return false; }
-int run_window(Runtime&, const Options&) { return 1; }
-std::function<bool(const std::string&)> headless_screenshot_hook(Runtime&) { return {}; }
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/input/input.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
+#include "engine/scene_render/frame_builder.h"
+#include "engine/window/window.h"
+
+namespace app {
+namespace {
+
+constexpr double kMaxFrame = 0.1;  // a stall does not jump the game
+
+// Pictures of content/pictures (and generated ones) become textures by file name.
+void register_pictures(engine::render::Renderer& r) {
+    std::error_code ec;
+    for (const auto& base : {engine::content_dir(), engine::generated_dir()}) {
+        const auto dir = base / "pictures";
+        if (!std::filesystem::is_directory(dir, ec)) continue;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir, ec)) {
+            if (e.path().extension() != ".png") continue;
+            auto rel = std::filesystem::relative(e.path(), dir, ec).replace_extension();
+            r.register_png(rel.generic_string(), e.path());
+        }
+    }
+}
+
+class Screen {
+public:
+    bool open(bool hidden) {
+        if (!window_.create("Quelmoria", 1280, 720, true, hidden)) {
+            engine::log_error("cannot open the window: " + window_.error());
+            return false;
+        }
+        if (!renderer_.init()) {
+            engine::log_error("cannot start the renderer");
+            return false;
+        }
+        register_pictures(renderer_);
+        return true;
+    }
+    void draw(engine::World& world) {
+        const glm::ivec2 size = window_.size();
+        engine::input().set_screen_size(glm::vec2(size));
+        engine::build_frame(world, size.x, size.y, frame_);
+        renderer_.render(frame_);
+    }
+    bool save_png(const std::string& file) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        if (!renderer_.read_pixels(w, h, rgba)) return false;
+        return engine::render::write_png(file, w, h, rgba);
+    }
+    engine::window::Window& window() { return window_; }
+
+private:
+    engine::window::Window window_;
+    engine::render::Renderer renderer_;
+    engine::render::Frame frame_;
+};
+
+// Window pixels have a top-left origin; the game's screen positions are bottom-left.
+glm::vec2 to_screen(const engine::window::Window& w, glm::vec2 p) {
+    return {p.x, static_cast<float>(w.size().y) - p.y};
+}
+
+bool handle_events(Screen& screen, bool& mouse_down) {
+    auto& in = engine::input();
+    auto& w = screen.window();
+    for (const auto& e : w.poll_events()) {
+        using T = engine::window::EventType;
+        switch (e.type) {
+            case T::Quit: return false;
+            case T::MouseDown:
+                if (e.button == 1 && !e.from_touch) {
+                    mouse_down = true;
+                    in.push_touch(0, engine::TouchPhase::Began, to_screen(w, e.position));
+                }
+                break;
+            case T::MouseMotion:
+                if (mouse_down && !e.from_touch)
+                    in.push_touch(0, engine::TouchPhase::Moved, to_screen(w, e.position));
+                break;
+            case T::MouseUp:
+                if (e.button == 1 && mouse_down && !e.from_touch) {
+                    mouse_down = false;
+                    in.push_touch(0, engine::TouchPhase::Ended, to_screen(w, e.position));
+                }
+                break;
+            case T::FingerDown:
+                in.push_touch(static_cast<int>(e.finger + 1), engine::TouchPhase::Began, to_screen(w, e.position));
+                break;
+            case T::FingerMotion:
+                in.push_touch(static_cast<int>(e.finger + 1), engine::TouchPhase::Moved, to_screen(w, e.position));
+                break;
+            case T::FingerUp:
+                in.push_touch(static_cast<int>(e.finger + 1), engine::TouchPhase::Ended, to_screen(w, e.position));
+                break;
+            case T::KeyDown:
+                if (e.key == "F11" && !e.repeat) w.toggle_fullscreen();
+                if (!e.repeat) in.push_key(e.key, true);
+                break;
+            case T::KeyUp: in.push_key(e.key, false); break;
+            default: break;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool front_end_available() { return true; }
+
+int run_window(Runtime& runtime, const Options& options) {
+    Screen screen;
+    const bool shot = !options.screenshot.empty();
+    if (!screen.open(shot)) return 1;
+    if (shot) {
+        // A screenshot run is the headless run, drawn: fixed 1/60 s frames.
+        const int frames = options.frames < 0 ? 1 : std::max(1, options.frames);
+        for (int i = 0; i < frames; ++i) runtime.step(1.0 / 60.0);
+        screen.draw(runtime.world());
+        const bool ok = screen.save_png(options.screenshot);
+        if (!ok) engine::log_error("cannot write " + options.screenshot);
+        runtime.save();
+        return ok ? 0 : 1;
+    }
+    bool mouse_down = false;
+    auto last = std::chrono::steady_clock::now();
+    long long frame = 0;
+    while (handle_events(screen, mouse_down)) {
+        const auto now = std::chrono::steady_clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (dt > kMaxFrame) dt = kMaxFrame;
+        runtime.step(dt);
+        screen.draw(runtime.world());
+        screen.window().swap();
+        if (options.frames >= 0 && ++frame >= options.frames) break;
+    }
+    runtime.save();
+    return 0;
+}
+
+std::function<bool(const std::string&)> headless_screenshot_hook(Runtime& runtime) {
+    // Opened on first use, on SDL's offscreen driver, so a headless session needs no display.
+    auto screen = std::make_shared<std::unique_ptr<Screen>>();
+    return [screen, &runtime](const std::string& file) {
+        if (!*screen) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            auto s = std::make_unique<Screen>();
+            if (!s->open(true)) return false;
+            *screen = std::move(s);
+        }
+        (*screen)->draw(runtime.world());
+        return (*screen)->save_png(file);
+    };
+}
 
 }  // namespace app

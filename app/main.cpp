@@ -56,8 +56,13 @@ int main(int argc, char** argv) {
         runtime.save();
         return 0;
     }
-    for (long long f = 0; !g_stop && (options->frames < 0 || f < options->frames); ++f)
-        runtime.step(kHeadlessFrame);
+    const bool shot = !options->screenshot.empty();
+    const long long frames = shot && options->frames < 0 ? 1 : options->frames;
+    for (long long f = 0; !g_stop && (frames < 0 || f < frames); ++f) runtime.step(kHeadlessFrame);
     runtime.save();
+    if (shot && !app::headless_screenshot_hook(runtime)(options->screenshot)) {
+        engine::log_error("cannot write the screenshot " + options->screenshot);
+        return 1;
+    }
     return 0;
 }

@@ -5,7 +5,10 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene_manager.h"
 #include "engine/device/device.h"
+#include "engine/audio/audio_device.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics_system.h"
+#include "engine/ui/ui_system.h"
 
 namespace app {
 
@@ -40,14 +43,17 @@ Runtime::Runtime(const Options& options) : options_(options) {
     d.headless = options.headless;
     engine::random().seed(options.seed);
 
+    // Input first, then the widgets that consume its touches, then physics.
     world_.add_system(&engine::input());
+    world_.add_system(&engine::ui_system());
+    world_.add_system(&engine::physics_system(world_));
     world_.add_system(saver_.get());
+    engine::audio::audio().open(options.headless);
 }
 
 Runtime::~Runtime() {
     save();
     world_.remove_system(saver_.get());
-    world_.remove_system(&engine::input());
     engine::set_prefs(nullptr);
 }
 
