@@ -474,12 +474,15 @@ void PhysicsSystem::push_transforms(bool fields) {
             w.node->layer() != w.layer)
             push_rec(static_cast<int>(i));
     }
-    if (!fields) return;
-    std::vector<Collider*> retyped;
-    for (BodyRec& rec : recs_)
-        if (rec.id != physics::kNoBody) push_fields(rec, retyped);
-    // A collider that turned into a trigger or back takes another kind of body.
-    for (Collider* c : retyped) {
+    // A collider that changed owner, or turned into a trigger or back, takes another body.
+    if (fields) {
+        for (BodyRec& rec : recs_)
+            if (rec.id != physics::kNoBody) push_fields(rec, reowned_);
+    }
+    if (reowned_.empty()) return;
+    auto moved = std::move(reowned_);
+    reowned_.clear();
+    for (Collider* c : moved) {
         if (c->system_ != this || c->pending_) continue;
         unplace(c);
         c->pending_ = true;
@@ -526,6 +529,8 @@ void PhysicsSystem::push_rec(int slot) {
         if (v == w.version) return;
         w.version = v;
         rec.moved = true;
+        // A move may be a change of parent, under a Rigidbody or away from one.
+        if (Collider* c = rec.colliders[0]; c && find_owner(c) != c->owner_) reowned_.push_back(c);
         physics_.move(rec.id, t.position(), t.rotation());
         const glm::vec3 scale = glm::abs(t.lossy_scale());
         if (scale != rec.scale) {
@@ -555,8 +560,11 @@ void PhysicsSystem::push_rec(int slot) {
     shapes.reserve(rec.colliders.size());
     for (Collider* c : rec.colliders) {
         if (!c) return;  // a rebuild is pending and will redo the shapes
+        const uint64_t cv = c->node().transform().version();
+        if (&c->node() != &node && cv != c->version_ && find_owner(c) != rec.rb)
+            reowned_.push_back(c);
         shapes.push_back(compound_shape(c, node));
-        c->version_ = c->node().transform().version();
+        c->version_ = cv;
     }
     if (!same_shapes(shapes, rec.shapes)) {
         rec.shapes = std::move(shapes);

@@ -123,6 +123,7 @@ class PhysicsSystem : public EngineSystem {
     std::vector<Rigidbody*> rigidbodies_;
     std::vector<Rigidbody*> new_rigidbodies_;
     std::vector<Rigidbody*> dirty_rigidbodies_;
+    std::vector<Collider*> reowned_;  // found by a sync to need another body
     bool structure_dirty_ = false;
 };
 

@@ -77,6 +77,12 @@ class PhysicsBindingTest : public WorldTest {
         EXPECT_TRUE(roots) << error.message;
         return roots && !roots->empty() ? roots->front() : nullptr;
     }
+    // The hit of a ray that must hit something (a failure and an empty hit otherwise).
+    engine::RaycastHit must_hit(glm::vec3 origin, glm::vec3 dir) {
+        auto hit = engine::raycast(origin, dir);
+        if (!hit) ADD_FAILURE() << "the ray hit nothing";
+        return hit.value_or(engine::RaycastHit{});
+    }
     std::string ray_name(glm::vec3 origin, glm::vec3 dir, uint32_t mask = ~0u,
                          bool triggers = false) {
         auto hit = engine::raycast(origin, dir, 100.0f, mask, triggers);
@@ -260,6 +266,27 @@ TEST_F(PhysicsBindingTest, CompoundGathersChildCollidersAndReportsOnItsNode) {
     EXPECT_EQ(hit->node, hull);
 }
 
+TEST_F(PhysicsBindingTest, ReparentedColliderChangesOwner) {
+    engine::SceneNode* cart = box("cart", {0, 0, 0});
+    auto* rb = rigid(cart, true);
+    engine::SceneNode* holder = world.create_node("holder");
+    engine::SceneNode* crate = box("crate", {0, 0, 5}, glm::vec3(1), holder);
+    EXPECT_EQ(must_hit({0, 0, 2}, {0, 0, 1}).rigidbody, nullptr);
+    // Under the rigid body, straight or through an ancestor, and away again.
+    crate->set_parent(cart);
+    EXPECT_EQ(must_hit({0, 0, 2}, {0, 0, 1}).rigidbody, rb);
+    crate->set_parent(holder);
+    EXPECT_EQ(must_hit({0, 0, 2}, {0, 0, 1}).rigidbody, nullptr);
+    holder->set_parent(cart);
+    const engine::RaycastHit hit = must_hit({0, 0, 2}, {0, 0, 1});
+    EXPECT_EQ(hit.rigidbody, rb);
+    EXPECT_EQ(hit.node, crate);
+    cart->transform().set_position({10, 0, 0});
+    frames(2);
+    EXPECT_EQ(ray_name({10, 0, 2}, {0, 0, 1}), "crate");
+    EXPECT_EQ(ray_name({0, 0, 2}, {0, 0, 1}), "none");
+}
+
 TEST_F(PhysicsBindingTest, ExplosionPushesRigidBodiesAwayFromItsCentre) {
     box("ground", {0, -0.5f, 0}, {40, 1, 40});
     engine::SceneNode* crate = box("crate", {2, 0.5f, 0});
@@ -333,7 +360,7 @@ TEST_F(PhysicsBindingTest, FieldEditsTakeEffectAtTheNextStep) {
     shape->size = {1, 1, 3};
     rb->isKinematic = false;
     frames(3);
-    EXPECT_NEAR(engine::raycast({0, 0, 0}, {0, 0, 1})->distance, 3.5f, 1e-4f);
+    EXPECT_NEAR(must_hit({0, 0, 0}, {0, 0, 1}).distance, 3.5f, 1e-4f);
     EXPECT_LT(crate->transform().position().y, 3.0f);
 
     shape->isTrigger = true;
