@@ -1,6 +1,7 @@
 #include "app/driver.h"
 
 #include <cmath>
+#include <iostream>
 
 #include "engine/core/journal.h"
 #include "engine/core/log.h"
@@ -148,6 +149,15 @@ std::string Driver::handle_line(const std::string& line, bool& quit) {
         res = json{{"ok", false}, {"error", e.what()}};
     }
     return res.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+void Driver::serve(std::istream& in, std::ostream& out, const std::function<bool()>& keep_going) {
+    std::string line;
+    bool quit = false;
+    while (!quit && keep_going() && std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        out << handle_line(line, quit) << std::endl;
+    }
 }
 
 json Driver::handle(const json& req, bool& quit) {

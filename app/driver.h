@@ -1,6 +1,7 @@
 #pragma once
 // The automation driver: one JSON object per line in, one JSON line out.
 #include <functional>
+#include <iosfwd>
 #include <string>
 
 #include "engine/core/codec.h"
@@ -22,6 +23,8 @@ public:
 
     // Answers one request line; sets `quit` for "quit".
     std::string handle_line(const std::string& line, bool& quit);
+    // Answers lines until "quit", end of input, or keep_going() turning false.
+    void serve(std::istream& in, std::ostream& out, const std::function<bool()>& keep_going);
 
 private:
     engine::json handle(const engine::json& req, bool& quit);

@@ -8,6 +8,9 @@
 #include <csignal>
 #include <filesystem>
 
+#include <iostream>
+
+#include "app/driver.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/input/input.h"
@@ -136,6 +139,25 @@ int run_window(Runtime& runtime, const Options& options) {
         return ok ? 0 : 1;
     }
     bool mouse_down = false;
+    if (options.drive) {
+        // Automation in a visible window: each driver frame is a fixed 1/60 s frame, drawn.
+        bool open = true;
+        Driver driver(runtime.world(),
+                      {[&] {
+                           open = handle_events(screen, mouse_down) && open;
+                           runtime.step(1.0 / 60.0);
+                           screen.draw(runtime.world());
+                           screen.window().swap();
+                       },
+                       [&](const std::string& file) {
+                           screen.draw(runtime.world());
+                           return screen.save_png(file);
+                       },
+                       [&] { runtime.save(); }});
+        driver.serve(std::cin, std::cout, [&] { return open; });
+        runtime.save();
+        return 0;
+    }
     auto last = std::chrono::steady_clock::now();
     long long frame = 0;
     while (handle_events(screen, mouse_down)) {

@@ -47,12 +47,7 @@ int main(int argc, char** argv) {
         app::Driver driver(runtime.world(), {[&] { runtime.step(kHeadlessFrame); },
                                              app::headless_screenshot_hook(runtime),
                                              [&] { runtime.save(); }});
-        std::string line;
-        bool quit = false;
-        while (!quit && !g_stop && std::getline(std::cin, line)) {
-            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-            std::cout << driver.handle_line(line, quit) << std::endl;
-        }
+        driver.serve(std::cin, std::cout, [] { return !g_stop; });
         runtime.save();
         return 0;
     }

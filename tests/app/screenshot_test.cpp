@@ -51,4 +51,18 @@ TEST(Screenshot, DemoSceneIsDrawnWithoutADisplay) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(Screenshot, DriverTakesOneDuringAHeadlessSession) {
+    char tmpl[] = "/tmp/quelmoria-shot-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    const std::string png = dir + "/drive.png";
+    const std::string cmd = std::string("printf '%s\\n' '{\"cmd\":\"frames\",\"n\":5}' '{\"cmd\":\"screenshot\",\"file\":\"") +
+                            png + "\"}' | SDL_VIDEODRIVER=offscreen " + QUELMORIA_BINARY +
+                            " --headless --drive --scene demo --data-dir " + dir + " 2>/dev/null | grep -c '\"ok\":true' | grep -q 2";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    engine::render::Image img;
+    ASSERT_TRUE(engine::render::read_png(png, img));
+    EXPECT_EQ(img.width, 1280);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
