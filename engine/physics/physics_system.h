@@ -7,9 +7,11 @@
 //  - Bodies: a live collider without an owner is a static body posed by its node; the solid
 //    colliders of a live Rigidbody form its one rigid body, posed by the Rigidbody's node; a
 //    trigger collider of a Rigidbody with solid colliders is a separate trigger body that
-//    follows its own node. A Rigidbody whose colliders are all triggers is a trigger rigid
-//    body. A collider of a compound keeps its offset from the Rigidbody's node, not its
-//    rotation (a box turns into the box around it).
+//    follows its own node (a step behind a dynamic body). A Rigidbody whose colliders are all
+//    triggers is a trigger rigid body; one without colliders has no body and does not move.
+//    A collider of a compound keeps its offset from the Rigidbody's node, not its rotation
+//    (a box turns into the box around it). A static collider moved by its node is placed
+//    there; it does not sweep or push.
 //  - Each physics step: structure changes (components enabled or disabled, reparented,
 //    field edits) are applied; nodes whose transform changed since the last sync push their
 //    pose (static and kinematic bodies travel with move(); a dynamic body is teleported and
