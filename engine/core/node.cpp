@@ -25,6 +25,7 @@ void SceneNode::set_layer(int layer) {
         return;
     }
     layer_ = layer;
+    world_.note_transform_change();
 }
 
 void SceneNode::set_active(bool active) {
@@ -54,6 +55,7 @@ void SceneNode::set_parent(SceneNode* parent, bool keep_world) {
         world_.roots_.push_back(this);
     }
     ++structure_version_;
+    world_.note_transform_change();
     if (keep_world) {
         transform_.set_position(pos);
         transform_.set_rotation(rot);

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/node.h"
+#include "engine/core/world.h"
 
 namespace engine {
 namespace {
@@ -98,6 +99,11 @@ void Transform::look_at(const glm::vec3& target, const glm::vec3& up) {
     const glm::vec3 u = glm::cross(f, r);
     glm::mat3 m(r, u, f);
     set_rotation(glm::quat_cast(m));
+}
+
+void Transform::touch() {
+    ++own_version_;
+    node_.world().note_transform_change();
 }
 
 uint64_t Transform::version() const {

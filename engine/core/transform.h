@@ -52,7 +52,7 @@ public:
     uint64_t version() const;
 
 private:
-    void touch() { ++own_version_; }
+    void touch();
     SceneNode& node_;
     glm::vec3 local_position_{0};
     glm::quat local_rotation_{1, 0, 0, 0};

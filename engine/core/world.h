@@ -113,6 +113,11 @@ public:
     size_t task_count() const;
     TaskId last_started_task() const { return last_task_; }
 
+    // Grows on every change of any node's transform, parent or layer, so a system can tell
+    // in O(1) that nothing moved since it last looked.
+    uint64_t transform_epoch() const { return transform_epoch_; }
+    void note_transform_change() { ++transform_epoch_; }
+
     void add_system(EngineSystem* system);
     void remove_system(EngineSystem* system);
 
@@ -185,6 +190,7 @@ private:
     uint64_t next_seq_ = 1;
     TaskId next_task_ = 1;
     TaskId last_task_ = 0;
+    uint64_t transform_epoch_ = 0;
     int active_scene_id_ = 1;
     World* previous_ = nullptr;
 };

@@ -442,8 +442,11 @@ void PhysicsSystem::rebuild(Rigidbody* rb) {
 // ---- Transforms and fields --------------------------------------------------------------
 
 void PhysicsSystem::sync() {
+    const bool restructured = structure_dirty_;
     apply_structure();
+    if (!restructured && world_.transform_epoch() == synced_epoch_) return;
     push_transforms(false);
+    synced_epoch_ = world_.transform_epoch();
 }
 
 void PhysicsSystem::apply_rigidbody_fields(Rigidbody* rb) {
@@ -617,6 +620,8 @@ void PhysicsSystem::physics_step(double dt) {
     apply_targets();
     physics_.step(static_cast<float>(dt));
     write_back();
+    // Everything was pushed before the step and the write-back matches the backend.
+    synced_epoch_ = world_.transform_epoch();
     deliver_events();
 }
 

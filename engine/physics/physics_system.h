@@ -127,6 +127,7 @@ class PhysicsSystem : public EngineSystem {
     std::vector<Rigidbody*> dirty_rigidbodies_;
     std::vector<Collider*> reowned_;  // found by a sync to need another body
     bool structure_dirty_ = false;
+    uint64_t synced_epoch_ = ~0ull;  // the world's transform epoch when bodies last matched
 };
 
 // The PhysicsSystem of the current world (or of `world`), made on first use. The front end
