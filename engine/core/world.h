@@ -100,6 +100,10 @@ public:
     bool call(NodeScript* script, std::string_view method, const Value& arg = {},
               json* result = nullptr);
 
+    // Physics hands a step's enter events to scripts through these.
+    void deliver_trigger_enter(NodeScript& script, SceneNode& other) { script.on_trigger_enter(other); }
+    void deliver_contact_enter(NodeScript& script, SceneNode& other) { script.on_contact_enter(other); }
+
     // Delayed calls.
     void schedule(NodeScript* script, uint32_t method_id, double delay);
     bool is_scheduled(const NodeScript* script, uint32_t method_id) const;

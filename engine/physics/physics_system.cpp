@@ -14,17 +14,6 @@ namespace engine {
 
 namespace {
 
-// The enter hooks are the script's own business; this names them through a derived class,
-// the one way C++ lets a non-friend reach a protected virtual.
-struct EnterHooks : NodeScript {
-    static void trigger(NodeScript& s, SceneNode& other) {
-        (s.*(&EnterHooks::on_trigger_enter))(other);
-    }
-    static void contact(NodeScript& s, SceneNode& other) {
-        (s.*(&EnterHooks::on_contact_enter))(other);
-    }
-};
-
 bool same_shape(const physics::ShapeDesc& a, const physics::ShapeDesc& b) {
     return a.kind == b.kind && a.size == b.size && a.center == b.center;
 }
@@ -692,9 +681,9 @@ void PhysicsSystem::deliver_events() {
             NodeScript* s = to->script_slots()[i].get();
             if (s->destroyed() || !s->is_active_and_enabled()) continue;
             if (d.trigger) {
-                EnterHooks::trigger(*s, *other);
+                world_.deliver_trigger_enter(*s, *other);
             } else {
-                EnterHooks::contact(*s, *other);
+                world_.deliver_contact_enter(*s, *other);
             }
         }
     }
