@@ -18,17 +18,6 @@ constexpr int kMaxCyclesPerFrame = 1000;
 constexpr double kTimeTolerance = 1e-6;
 constexpr float kWeightTolerance = 1e-4f;
 
-void only_keys(const json& j, std::initializer_list<const char*> allowed, const char* what) {
-    if (!j.is_object())
-        throw FieldError(std::string("expected ") + what + " object, got " + json_kind_name(j));
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        bool known = false;
-        for (const char* a : allowed) known = known || it.key() == a;
-        if (!known)
-            throw FieldError(std::string("unknown ") + what + " entry \"" + it.key() + "\"");
-    }
-}
-
 float read_number(const json& j, const char* key, float fallback) {
     if (!j.contains(key)) return fallback;
     const json& v = j.at(key);
@@ -152,7 +141,7 @@ json FieldCodec<AnimationClip>::to_json(const AnimationClip& c) {
 }
 
 void FieldCodec<AnimationClip>::from_json(const json& j, AnimationClip& out, RefResolver& r) {
-    only_keys(j, {"name", "length", "wrap", "speed", "keys", "events"}, "clip");
+    check_json_keys(j, {"name", "length", "wrap", "speed", "keys", "events"}, "clip");
     AnimationClip c;
     c.name = read_text(j, "name", true);
     if (j.contains("wrap")) {
@@ -171,7 +160,7 @@ void FieldCodec<AnimationClip>::from_json(const json& j, AnimationClip& out, Ref
             throw FieldError("\"keys\": expected a list, got " + json_kind_name(keys));
         for (size_t i = 0; i < keys.size(); ++i) {
             try {
-                only_keys(keys[i], {"time", "path", "position", "euler", "scale"}, "key");
+                check_json_keys(keys[i], {"time", "path", "position", "euler", "scale"}, "key");
                 AnimationKey k;
                 k.time = read_number(keys[i], "time", 0);
                 k.path = read_text(keys[i], "path", false);
@@ -191,7 +180,7 @@ void FieldCodec<AnimationClip>::from_json(const json& j, AnimationClip& out, Ref
             throw FieldError("\"events\": expected a list, got " + json_kind_name(events));
         for (size_t i = 0; i < events.size(); ++i) {
             try {
-                only_keys(events[i], {"time", "method", "arg"}, "event");
+                check_json_keys(events[i], {"time", "method", "arg"}, "event");
                 AnimationEvent e;
                 e.time = read_number(events[i], "time", 0);
                 e.method = read_text(events[i], "method", true);

@@ -29,17 +29,6 @@ bool flag_of(const json& j, const char* key, bool fallback) {
     return member(j, key).get<bool>();
 }
 
-void check_keys(const json& j, std::initializer_list<const char*> allowed, const char* what) {
-    if (!j.is_object())
-        throw FieldError(std::string("expected ") + what + " object, got " + json_kind_name(j));
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        bool known = false;
-        for (const char* a : allowed) known = known || it.key() == a;
-        if (!known)
-            throw FieldError(std::string("unknown ") + what + " entry \"" + it.key() + "\"");
-    }
-}
-
 }  // namespace
 
 json FieldCodec<AnimatorParameter>::to_json(const AnimatorParameter& p) {
@@ -51,7 +40,7 @@ void FieldCodec<AnimatorParameter>::from_json(const json& j, AnimatorParameter& 
         out = {j.get<std::string>(), false};
         return;
     }
-    check_keys(j, {"name", "value"}, "parameter");
+    check_json_keys(j, {"name", "value"}, "parameter");
     out = {text_of(j, "name"), flag_of(j, "value", false)};
 }
 
@@ -63,13 +52,13 @@ json FieldCodec<AnimatorState>::to_json(const AnimatorState& s) {
 }
 
 void FieldCodec<AnimatorState>::from_json(const json& j, AnimatorState& out, RefResolver&) {
-    check_keys(j, {"name", "clip", "when", "fade"}, "state");
+    check_json_keys(j, {"name", "clip", "when", "fade"}, "state");
     AnimatorState s;
     s.name = text_of(j, "name");
     s.clip = j.contains("clip") ? text_of(j, "clip") : std::string();
     if (j.contains("when")) {
         const json& w = j.at("when");
-        check_keys(w, {"param", "value"}, "condition");
+        check_json_keys(w, {"param", "value"}, "condition");
         s.param = text_of(w, "param");
         s.value = flag_of(w, "value", true);
     }

@@ -28,6 +28,17 @@ std::string json_kind_name(const json& v) {
     return "an object";
 }
 
+void check_json_keys(const json& j, std::initializer_list<const char*> allowed, const char* what) {
+    if (!j.is_object())
+        throw FieldError(std::string("expected ") + what + " object, got " + json_kind_name(j));
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool known = false;
+        for (const char* a : allowed) known = known || it.key() == a;
+        if (!known)
+            throw FieldError(std::string("unknown ") + what + " entry \"" + it.key() + "\"");
+    }
+}
+
 json node_to_json(const NodeRef& ref) {
     SceneNode* n = ref.get();
     if (!n) return nullptr;

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,8 @@ public:
 };
 
 std::string json_kind_name(const json& v);
+// Throws unless `j` is an object whose keys are all in `allowed`; `what` names it in the text.
+void check_json_keys(const json& j, std::initializer_list<const char*> allowed, const char* what);
 
 template <class T, class Enable = void>
 struct FieldCodec;

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/engine/physics/bench_rays.h"
+
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <random>
@@ -8,6 +10,8 @@
 #include "engine/physics/physics_world.h"
 
 namespace {
+using bench::make_rays;
+using bench::Ray;
 
 namespace phys = engine::physics;
 
@@ -33,23 +37,6 @@ void fill_field(phys::PhysicsWorld& world) {
     }
 }
 
-struct Ray {
-    glm::vec3 origin, dir;
-};
-
-std::vector<Ray> make_rays(int n) {
-    std::mt19937 rng(11);
-    std::uniform_real_distribution<float> across(-120.0f, 120.0f);
-    std::uniform_real_distribution<float> angle(0.0f, glm::two_pi<float>());
-    std::uniform_real_distribution<float> pitch(-0.05f, 0.02f);
-    std::vector<Ray> rays;
-    for (int i = 0; i < n; ++i) {
-        const float a = angle(rng);
-        rays.push_back({{across(rng), 1.7f, across(rng)},
-                        glm::normalize(glm::vec3(std::cos(a), pitch(rng), std::sin(a)))});
-    }
-    return rays;
-}
 
 // Closest hit of a 150 m ray, the sniper's shot; the mask skips layer 8 as the shot skips
 // the shooter's own layer.

@@ -2,6 +2,8 @@
 // and physics steps of rigid-body nodes with their transform sync.
 #include <benchmark/benchmark.h>
 
+#include "bench/engine/physics/bench_rays.h"
+
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <random>
@@ -15,6 +17,8 @@
 #include "engine/physics/physics_system.h"
 
 namespace {
+using bench::make_rays;
+using bench::Ray;
 
 // A world with its physics system, dropped again when the benchmark ends.
 struct PhysicsScene {
@@ -49,23 +53,6 @@ void fill_field(engine::World& world) {
     }
 }
 
-struct Ray {
-    glm::vec3 origin, dir;
-};
-
-std::vector<Ray> make_rays(int n) {
-    std::mt19937 rng(11);
-    std::uniform_real_distribution<float> across(-120.0f, 120.0f);
-    std::uniform_real_distribution<float> angle(0.0f, glm::two_pi<float>());
-    std::uniform_real_distribution<float> pitch(-0.05f, 0.02f);
-    std::vector<Ray> rays;
-    for (int i = 0; i < n; ++i) {
-        const float a = angle(rng);
-        rays.push_back({{across(rng), 1.7f, across(rng)},
-                        glm::normalize(glm::vec3(std::cos(a), pitch(rng), std::sin(a)))});
-    }
-    return rays;
-}
 
 // The rifle's shot: the nearest hit of a 150 m ray skipping layer 8, through the facade,
 // which first checks every collider node for a transform change.
