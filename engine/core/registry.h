@@ -130,8 +130,9 @@ decltype(auto) arg_as(const Value& v) {
 template <auto F>
 struct Thunk;
 
-template <class C, class R, class... A, R (C::*F)(A...)>
-struct Thunk<F> {
+// What const and non-const callables share: the parameter's kind and the return type.
+template <class C, class R, class... A>
+struct ThunkTraits {
     static_assert(sizeof...(A) <= 1, "callable methods take at most one argument");
     using Class = C;
     using Return = R;
@@ -143,22 +144,15 @@ struct Thunk<F> {
             return ValueKind::None;
         }
     }
+};
+
+template <class C, class R, class... A, R (C::*F)(A...)>
+struct Thunk<F> : ThunkTraits<C, R, A...> {
     static bool call(NodeScript* self, const MethodInfo& m, const Value& arg, json* result);
 };
 
 template <class C, class R, class... A, R (C::*F)(A...) const>
-struct Thunk<F> {
-    static_assert(sizeof...(A) <= 1, "callable methods take at most one argument");
-    using Class = C;
-    using Return = R;
-    static constexpr bool has_param = sizeof...(A) == 1;
-    static ValueKind param_kind() {
-        if constexpr (has_param) {
-            return ParamKind<bare<A>...>::kind;
-        } else {
-            return ValueKind::None;
-        }
-    }
+struct Thunk<F> : ThunkTraits<C, R, A...> {
     static bool call(NodeScript* self, const MethodInfo& m, const Value& arg, json* result);
 };
 
