@@ -1,0 +1,272 @@
+// Plays the real level scene "1" through the game binary's driver: every level loads into its
+// briefing, starts, can be won, and the pause flow keeps time running.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using nlohmann::json;
+
+namespace {
+
+// The game binary on a pipe, one JSON request and one answer per line.
+class LevelProcess {
+  public:
+    explicit LevelProcess(int level) : dir_(make_dir()) {
+        std::vector<std::string> args = {
+            QUELMORIA_BINARY, "--headless",          "--drive",    "--scene", "1",
+            "--level",        std::to_string(level), "--data-dir", dir_};
+        int in[2], out[2];
+        EXPECT_EQ(pipe(in), 0);
+        EXPECT_EQ(pipe(out), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            // The game's log goes to stderr: kept to explain a run that stops answering.
+            if (!freopen((dir_ + "/stderr.log").c_str(), "w", stderr)) _exit(126);
+            execv(QUELMORIA_BINARY, argv.data());
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        to_ = fdopen(in[1], "w");
+        from_ = fdopen(out[0], "r");
+    }
+    ~LevelProcess() {
+        if (to_) fclose(to_);
+        if (from_) fclose(from_);
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        std::filesystem::remove_all(dir_);
+    }
+    LevelProcess(const LevelProcess&) = delete;
+    LevelProcess& operator=(const LevelProcess&) = delete;
+
+    json ask(const json& request) {
+        std::fputs((request.dump() + "\n").c_str(), to_);
+        std::fflush(to_);
+        char* buf = nullptr;
+        size_t cap = 0;
+        const ssize_t n = getline(&buf, &cap, from_);
+        std::string answer = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+        free(buf);
+        if (answer.empty())
+            throw std::runtime_error("the game stopped answering; its log:\n" + log());
+        json reply = json::parse(answer);
+        EXPECT_EQ(reply.value("ok", false), true) << request.dump() << " -> " << answer;
+        return reply;
+    }
+
+    json frames(int n) { return ask({{"cmd", "frames"}, {"n", n}}); }
+    double time_scale() { return frames(0)["timeScale"].get<double>(); }
+    void press(const std::string& path) { ask({{"cmd", "press"}, {"path", path}}); }
+    bool shown(const std::string& path) {
+        return ask({{"cmd", "node"}, {"path", path}})["activeInHierarchy"].get<bool>();
+    }
+    json gui(const std::string& field) {
+        return ask({{"cmd", "get"},
+                    {"tag", "ingamegui"},
+                    {"script", "InGameGUI"},
+                    {"field", field}})["value"];
+    }
+    void call_gui(const std::string& method, const json& arg = nullptr) {
+        json request = {
+            {"cmd", "call"}, {"tag", "ingamegui"}, {"script", "InGameGUI"}, {"method", method}};
+        if (!arg.is_null()) request["arg"] = arg;
+        ask(request);
+    }
+    std::string text(const std::string& path) {
+        return ask(
+            {{"cmd", "get"}, {"path", path}, {"script", "Text"}, {"field", "text"}})["value"];
+    }
+    // Error lines written since the start of the run.
+    std::vector<std::string> errors() {
+        std::vector<std::string> out;
+        const json lines = ask({{"cmd", "log"}, {"since", 0}})["lines"];
+        for (const json& line : lines)
+            if (line["level"] == "error") out.push_back(line["text"]);
+        return out;
+    }
+
+  private:
+    std::string log() const {
+        std::string text;
+        if (FILE* f = std::fopen((dir_ + "/stderr.log").c_str(), "r")) {
+            char buf[4096];
+            size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+            std::fclose(f);
+        }
+        return text;
+    }
+    static std::string make_dir() {
+        char tmpl[] = "/tmp/quelmoria-level-XXXXXX";
+        return mkdtemp(tmpl);
+    }
+    std::string dir_;
+    pid_t pid_ = -1;
+    FILE* to_ = nullptr;
+    FILE* from_ = nullptr;
+};
+
+const std::string kBriefing = "Canvas/Briefing";
+const std::string kStart = "Canvas/Briefing/Panel/Start";
+const std::string kHud = "Canvas/HUD";
+
+TEST(LevelScene, EveryLevelLoadsFrozenBehindItsBriefingAndStarts) {
+    for (int level = 1; level <= 10; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        LevelProcess game(level);
+        game.frames(3);
+        EXPECT_EQ(game.errors(), std::vector<std::string>{});
+
+        // The environment of this level, frozen behind the briefing that shows its goals.
+        const json env = game.ask({{"cmd", "node"}, {"tag", "env"}});
+        EXPECT_EQ(env["name"], "Level " + std::to_string(level));
+        const int required = game.ask({{"cmd", "get"},
+                                       {"tag", "env"},
+                                       {"script", "array_start_pos"},
+                                       {"field", "require_score"}})["value"];
+        EXPECT_GT(required, 0);
+        EXPECT_TRUE(game.shown(kBriefing));
+        EXPECT_FALSE(game.shown(kHud));
+        EXPECT_EQ(game.text("Canvas/Briefing/Panel/Level number"), std::to_string(level));
+        EXPECT_EQ(game.text("Canvas/Briefing/Panel/Score to reach"), std::to_string(required));
+        EXPECT_EQ(game.time_scale(), 0.0);
+        EXPECT_EQ(game.gui("Mode"), -1);
+        EXPECT_FALSE(game.shown("Level clock"));
+        // The targets hold enough points for the bullets given, the bonus bullets of 10s and
+        // 11s included, when the best ones are taken first.
+        std::vector<int> points;
+        const json targets = game.ask({{"cmd", "find"}, {"tag", "shooting_target"}})["paths"];
+        for (const json& path : targets)
+            points.push_back(game.ask({{"cmd", "get"},
+                                       {"path", path},
+                                       {"script", "target_controller"},
+                                       {"field", "score_made"}})["value"]);
+        std::sort(points.rbegin(), points.rend());
+        int score = 0, bullets = game.gui("bullet_remaining");
+        for (size_t i = 0; i < points.size() && bullets > 0 && score < required; ++i, --bullets) {
+            score += points[i];
+            bullets += points[i] >= 11 ? 2 : points[i] == 10 ? 1 : 0;
+        }
+        EXPECT_GE(score, required) << "the level cannot be won";
+
+        game.press(kStart);
+        game.frames(2);
+        EXPECT_EQ(game.time_scale(), 1.0);
+        EXPECT_EQ(game.gui("Mode"), 0);
+        EXPECT_FALSE(game.shown(kBriefing));
+        EXPECT_TRUE(game.shown(kHud));
+        EXPECT_TRUE(game.shown("Level clock"));
+        EXPECT_EQ(game.text("Canvas/HUD/Stats/Score"), "0/" + std::to_string(required));
+        game.frames(30);
+        EXPECT_EQ(game.errors(), std::vector<std::string>{});
+    }
+}
+
+TEST(LevelScene, FirstLevelIsWonAndItsStarsAreStored) {
+    LevelProcess game(1);
+    game.frames(3);
+    game.press(kStart);
+    game.frames(30);
+
+    // The rifle's first shot, straight down the range, lands on the board in front.
+    const size_t targets = game.ask({{"cmd", "find"}, {"tag", "shooting_target"}})["paths"].size();
+    game.press("Canvas/HUD/Shoot");
+    game.frames(2);
+    const int first = game.gui("current_score");
+    EXPECT_GE(first, 5);
+    EXPECT_EQ(game.gui("bullet_remaining"), game.gui("total_bullets").get<int>() - 1);
+    EXPECT_EQ(game.ask({{"cmd", "find"}, {"tag", "shooting_target"}})["paths"].size(), targets - 1);
+
+    // The rest by calls, as targets report their hits: nines until the score is reached.
+    const int required = game.gui("total_score_req");
+    while (game.gui("current_score").get<int>() < required) {
+        ASSERT_GT(game.gui("bullet_remaining").get<int>(), 0);
+        game.call_gui("bullet_shooted");
+        game.call_gui("add_score", 9);
+    }
+    EXPECT_FALSE(game.shown("Canvas/Level won panel"));
+    game.frames(110);  // the end notice comes 1.5 s after the decision, the end mode 0.2 s later
+    EXPECT_TRUE(game.gui("is_game_ended").get<bool>());
+    EXPECT_TRUE(game.gui("game_status").get<bool>());
+    EXPECT_TRUE(game.shown("Canvas/Level won panel"));
+    EXPECT_FALSE(game.shown("Canvas/Level failed panel"));
+    EXPECT_FALSE(game.shown(kHud));
+    EXPECT_EQ(game.gui("Mode"), 2);
+    EXPECT_EQ(game.time_scale(), 1.0);
+
+    const std::string stars =
+        game.ask({{"cmd", "prefs"}, {"key", "stars_value1"}})["value"].get<std::string>();
+    ASSERT_GT(stars.size(), 1u);
+    const int earned = stars[1] - '0';
+    EXPECT_GE(earned, 1);
+    EXPECT_EQ(game.ask({{"cmd", "prefs"}, {"key", "levels_unlocked"}})["value"], 2);
+
+    // Once the ticks have run, the earned stars are lit and the way on is offered.
+    game.frames(150);
+    int lit = 0;
+    for (int i = 1; i <= 4; ++i)
+        lit += game.shown("Canvas/Level won panel/Panel/Star " + std::to_string(i));
+    EXPECT_EQ(lit, earned);
+    EXPECT_TRUE(game.shown("Canvas/Level won panel/Panel/Next"));
+    EXPECT_EQ(game.errors(), std::vector<std::string>{});
+}
+
+TEST(LevelScene, PauseResumeAndRestartLeaveTimeRunning) {
+    LevelProcess game(1);
+    game.frames(3);
+    game.press(kStart);
+    game.frames(10);
+
+    game.press("Canvas/HUD/Pause");
+    EXPECT_EQ(game.time_scale(), 0.0);
+    EXPECT_EQ(game.gui("Mode"), 1);
+    EXPECT_TRUE(game.shown("Canvas/Pause panel"));
+    EXPECT_FALSE(game.shown(kHud));
+    const double paused_at = game.frames(30)["time"];
+    EXPECT_EQ(game.frames(0)["time"].get<double>(), paused_at);
+
+    game.press("Canvas/Pause panel/Panel/Resume");
+    EXPECT_EQ(game.time_scale(), 1.0);
+    EXPECT_EQ(game.gui("Mode"), 0);
+    EXPECT_TRUE(game.shown(kHud));
+    EXPECT_FALSE(game.shown("Canvas/Pause panel"));
+    game.call_gui("bullet_shooted");
+    game.call_gui("add_score", 9);
+
+    game.press("Canvas/HUD/Pause");
+    game.press("Canvas/Pause panel/Panel/Restart");
+    EXPECT_EQ(game.time_scale(), 1.0);
+    EXPECT_TRUE(game.shown("Canvas/Loading"));
+
+    // The loading screen reloads the level scene: a fresh level, frozen behind its briefing.
+    for (int i = 0; i < 60 && !game.shown(kBriefing); ++i) game.frames(10);
+    ASSERT_TRUE(game.shown(kBriefing)) << "the level scene did not come back";
+    EXPECT_EQ(game.ask({{"cmd", "scene"}})["active"], "1");
+    EXPECT_EQ(game.gui("current_score"), 0);
+    EXPECT_EQ(game.gui("Mode"), -1);
+    game.press(kStart);
+    EXPECT_EQ(game.time_scale(), 1.0);
+    EXPECT_EQ(game.gui("Mode"), 0);
+    EXPECT_EQ(game.errors(), std::vector<std::string>{});
+}
+
+}  // namespace
