@@ -1,11 +1,13 @@
 // Plays the real level scene "1" through the game binary's driver: every level loads into its
-// briefing, starts, can be won, and the pause flow keeps time running.
+// briefing and starts, every target can be shot, level 1 is won, and the pause flow keeps time
+// running.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -79,11 +81,21 @@ class LevelProcess {
     bool shown(const std::string& path) {
         return ask({{"cmd", "node"}, {"path", path}})["activeInHierarchy"].get<bool>();
     }
-    json gui(const std::string& field) {
-        return ask({{"cmd", "get"},
-                    {"tag", "ingamegui"},
-                    {"script", "InGameGUI"},
-                    {"field", field}})["value"];
+    // A field of the script on the node with the tag.
+    json get(const std::string& tag, const std::string& script, const std::string& field) {
+        return ask({{"cmd", "get"}, {"tag", tag}, {"script", script}, {"field", field}})["value"];
+    }
+    void set(const std::string& tag, const std::string& script, const std::string& field,
+             const json& value) {
+        ask({{"cmd", "set"}, {"tag", tag}, {"script", script}, {"field", field}, {"value", value}});
+    }
+    json get_at(const std::string& path, const std::string& script, const std::string& field) {
+        return ask({{"cmd", "get"}, {"path", path}, {"script", script}, {"field", field}})["value"];
+    }
+    json gui(const std::string& field) { return get("ingamegui", "InGameGUI", field); }
+    // Paths of the live nodes with the tag.
+    std::vector<std::string> tagged(const std::string& tag) {
+        return ask({{"cmd", "find"}, {"tag", tag}})["paths"].get<std::vector<std::string>>();
     }
     void call_gui(const std::string& method, const json& arg = nullptr) {
         json request = {
@@ -91,10 +103,7 @@ class LevelProcess {
         if (!arg.is_null()) request["arg"] = arg;
         ask(request);
     }
-    std::string text(const std::string& path) {
-        return ask(
-            {{"cmd", "get"}, {"path", path}, {"script", "Text"}, {"field", "text"}})["value"];
-    }
+    std::string text(const std::string& path) { return get_at(path, "Text", "text"); }
     // Error lines written since the start of the run.
     std::vector<std::string> errors() {
         std::vector<std::string> out;
@@ -139,10 +148,7 @@ TEST(LevelScene, EveryLevelLoadsFrozenBehindItsBriefingAndStarts) {
         // The environment of this level, frozen behind the briefing that shows its goals.
         const json env = game.ask({{"cmd", "node"}, {"tag", "env"}});
         EXPECT_EQ(env["name"], "Level " + std::to_string(level));
-        const int required = game.ask({{"cmd", "get"},
-                                       {"tag", "env"},
-                                       {"script", "array_start_pos"},
-                                       {"field", "require_score"}})["value"];
+        const int required = game.get("env", "array_start_pos", "require_score");
         EXPECT_GT(required, 0);
         EXPECT_TRUE(game.shown(kBriefing));
         EXPECT_FALSE(game.shown(kHud));
@@ -154,12 +160,8 @@ TEST(LevelScene, EveryLevelLoadsFrozenBehindItsBriefingAndStarts) {
         // The targets hold enough points for the bullets given, the bonus bullets of 10s and
         // 11s included, when the best ones are taken first.
         std::vector<int> points;
-        const json targets = game.ask({{"cmd", "find"}, {"tag", "shooting_target"}})["paths"];
-        for (const json& path : targets)
-            points.push_back(game.ask({{"cmd", "get"},
-                                       {"path", path},
-                                       {"script", "target_controller"},
-                                       {"field", "score_made"}})["value"]);
+        for (const std::string& path : game.tagged("shooting_target"))
+            points.push_back(game.get_at(path, "target_controller", "score_made"));
         std::sort(points.rbegin(), points.rend());
         int score = 0, bullets = game.gui("bullet_remaining");
         for (size_t i = 0; i < points.size() && bullets > 0 && score < required; ++i, --bullets) {
@@ -181,6 +183,62 @@ TEST(LevelScene, EveryLevelLoadsFrozenBehindItsBriefingAndStarts) {
     }
 }
 
+// Aims the real rifle at every target of every level in turn, from where the level puts the
+// player: each shot must reach the target's collider past the scenery and score its points
+// (10 and more by the golden bullet, on arrival).
+TEST(LevelScene, EveryTargetCanBeShotFromWhereThePlayerStands) {
+    for (int level = 1; level <= 10; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        LevelProcess game(level);
+        game.frames(3);
+        game.press(kStart);
+        game.frames(60);
+        // Keep the level going whatever is scored, and the aim where it is put.
+        game.set("ingamegui", "InGameGUI", "total_score_req", 1000);
+        game.set("ingamegui", "InGameGUI", "bullet_remaining", 500);
+        auto look = [&](const std::string& field, double value) {
+            game.set("Player", "MouseLook", field, value);
+        };
+        for (const char* field : {"noiseX", "noiseY", "noisedeltaX", "noisedeltaY"}) look(field, 0);
+
+        const json eye = game.ask({{"cmd", "node"}, {"tag", "MainCamera"}})["position"];
+        const std::vector<std::string> heads = game.tagged("head");
+        for (const std::string& path : game.tagged("shooting_target")) {
+            const int points = game.get_at(path, "target_controller", "score_made");
+            // A board is aimed above its centre (over any low cover), a bottle at its middle.
+            const std::string centre = path + "/Centre";
+            const bool board = std::find(heads.begin(), heads.end(), centre) != heads.end();
+            const json at =
+                game.ask({{"cmd", "node"}, {"path", board ? centre : path}})["position"];
+            const double dx = at[0].get<double>() - eye[0].get<double>();
+            const double dy = at[1].get<double>() + (board ? 0.3 : 0.25) - eye[1].get<double>();
+            const double dz = at[2].get<double>() - eye[2].get<double>();
+            constexpr double kDegrees = 180.0 / 3.14159265358979;
+            // Touch look turns the rig to Euler(-rotationY, rotationX, 0).
+            const double yaw = std::atan2(dx, dz) * kDegrees;
+            const double pitch = std::atan2(dy, std::hypot(dx, dz)) * kDegrees;
+            look("rotationX", yaw);
+            look("rotationXtemp", yaw);
+            look("rotationY", pitch);
+            look("rotationYtemp", pitch);
+            // Ready: the bolt has been worked and a cartridge is in.
+            auto rifle = [&](const std::string& field) {
+                return game.get("gun", "Gun", field).get<int>();
+            };
+            for (int i = 0; i < 200 && !(rifle("gunState") == 0 && rifle("AmmoIn") > 0); ++i)
+                game.frames(5);
+            // The view eases toward its target: let it settle.
+            game.frames(90);
+            const int before = game.gui("current_score");
+            game.press("Canvas/HUD/Shoot");
+            game.frames(240);
+            EXPECT_EQ(game.gui("current_score").get<int>() - before, points) << path;
+        }
+        EXPECT_EQ(game.tagged("shooting_target"), std::vector<std::string>{});
+        EXPECT_EQ(game.errors(), std::vector<std::string>{});
+    }
+}
+
 TEST(LevelScene, FirstLevelIsWonAndItsStarsAreStored) {
     LevelProcess game(1);
     game.frames(3);
@@ -188,13 +246,13 @@ TEST(LevelScene, FirstLevelIsWonAndItsStarsAreStored) {
     game.frames(30);
 
     // The rifle's first shot, straight down the range, lands on the board in front.
-    const size_t targets = game.ask({{"cmd", "find"}, {"tag", "shooting_target"}})["paths"].size();
+    const size_t targets = game.tagged("shooting_target").size();
     game.press("Canvas/HUD/Shoot");
     game.frames(2);
     const int first = game.gui("current_score");
     EXPECT_GE(first, 5);
     EXPECT_EQ(game.gui("bullet_remaining"), game.gui("total_bullets").get<int>() - 1);
-    EXPECT_EQ(game.ask({{"cmd", "find"}, {"tag", "shooting_target"}})["paths"].size(), targets - 1);
+    EXPECT_EQ(game.tagged("shooting_target").size(), targets - 1);
 
     // The rest by calls, as targets report their hits: nines until the score is reached.
     const int required = game.gui("total_score_req");
@@ -241,8 +299,9 @@ TEST(LevelScene, PauseResumeAndRestartLeaveTimeRunning) {
     EXPECT_EQ(game.gui("Mode"), 1);
     EXPECT_TRUE(game.shown("Canvas/Pause panel"));
     EXPECT_FALSE(game.shown(kHud));
-    const double paused_at = game.frames(30)["time"];
-    EXPECT_EQ(game.frames(0)["time"].get<double>(), paused_at);
+    // Game time stands still while paused.
+    const double paused_at = game.frames(0)["time"];
+    EXPECT_EQ(game.frames(30)["time"].get<double>(), paused_at);
 
     game.press("Canvas/Pause panel/Panel/Resume");
     EXPECT_EQ(game.time_scale(), 1.0);
