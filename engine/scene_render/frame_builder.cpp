@@ -67,7 +67,8 @@ void build_frame(World& world, int width, int height, render::Frame& frame) {
             pass.items.push_back({static_cast<render::MeshShape>(m->mesh),
                                   m->transform().world_matrix(), material_of(*m)});
         }
-        for (const auto& w : texts) pass.texts.push_back({w.text, w.transform, w.size, w.color});
+        for (const auto& w : texts)
+            if (cam->renders_layer(w.layer)) pass.texts.push_back({w.text, w.transform, w.size, w.color});
         frame.passes.push_back(std::move(pass));
     }
     std::vector<ui::DrawItem> ui;

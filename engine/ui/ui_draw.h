@@ -35,6 +35,7 @@ struct WorldTextItem {
     std::string text;
     float size = 1;
     glm::vec4 color{1};
+    int layer = 0;  // the node's layer, for cameras that draw only some layers
 };
 
 }  // namespace engine::ui

@@ -211,7 +211,7 @@ void UiSystem::collect_world_text(std::vector<ui::WorldTextItem>& out) const {
     if (!World::exists()) return;
     for (WorldText* w : world().find_scripts<WorldText>()) {
         if (!w->is_active_and_enabled() || w->text.empty()) continue;
-        out.push_back({w->transform().world_matrix(), w->text, w->size, w->color});
+        out.push_back({w->transform().world_matrix(), w->text, w->size, w->color, w->node().layer()});
     }
 }
 

@@ -278,7 +278,8 @@ def burst(name, comment, sound, centre, pieces, colour, size, spread, length, tr
     rnd = random.Random(name)
     nodes = [node("fx", name, comps=[
         {"type": "AudioSource", "fields": {"clip": sound, "playOnAwake": True, "volume": 0.9}},
-        {"type": "Animation", "fields": {"clip": "burst", "clips": []}}])]
+        {"type": "Animation", "fields": {"clip": "burst", "clips": []}},
+        {"type": "DestroyAfter", "fields": {"seconds": length + 0.5}}])]
     keys = []
     for i in range(pieces):
         pid = "piece%d" % i

@@ -117,3 +117,24 @@ TEST_F(WorldTest, TransformParentingKeepsWorldPose) {
 }
 
 }  // namespace test
+
+#include "engine/core/destroy_after.h"
+
+namespace test {
+
+TEST_F(WorldTest, DestroyAfterRemovesItsNodeOnceItsGameTimeHasPassed) {
+    auto* n = world.create_node("effect");
+    n->add_script<engine::DestroyAfter>();  // 2 s by default
+    engine::NodeRef ref = n;
+    frames(60);
+    world.time().set_time_scale(0);
+    frames(600);  // paused: no game time passes
+    EXPECT_TRUE(ref);
+    world.time().set_time_scale(1);
+    frames(59);
+    EXPECT_TRUE(ref);
+    frames(2);
+    EXPECT_FALSE(ref);
+}
+
+}  // namespace test
