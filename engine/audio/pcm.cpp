@@ -19,17 +19,17 @@ std::string lower_extension(const std::filesystem::path& path) {
 }
 
 std::optional<Pcm> decode_wav(const std::filesystem::path& path, std::string* error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav_format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.string().c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(path.string().c_str(), &wav_format, &buffer, &length)) {
         *error = SDL_GetError();
         return std::nullopt;
     }
     // Bring any sample format to signed 16-bit, keeping rate and channel count.
     SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                  spec.channels, spec.freq);
+    int built = SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, AUDIO_S16SYS,
+                                  wav_format.channels, wav_format.freq);
     if (built < 0) {
         *error = SDL_GetError();
         SDL_FreeWAV(buffer);
@@ -49,8 +49,8 @@ std::optional<Pcm> decode_wav(const std::filesystem::path& path, std::string* er
         bytes = static_cast<std::size_t>(cvt.len_cvt);
     }
     Pcm pcm;
-    pcm.rate = spec.freq;
-    pcm.channels = spec.channels;
+    pcm.rate = wav_format.freq;
+    pcm.channels = wav_format.channels;
     std::size_t frame_bytes = sizeof(int16_t) * pcm.channels;
     pcm.samples.resize(bytes / frame_bytes * pcm.channels);
     std::memcpy(pcm.samples.data(), work.data(), pcm.samples.size() * sizeof(int16_t));

@@ -56,8 +56,8 @@ void main() {
         vec3 l = -u_sun_dir;
         float diffuse = max(dot(n, l), 0.0);
         vec3 h = normalize(l + to_eye / max(dist, 1e-4));
-        float spec = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.15 : 0.0;
-        rgb = rgb * (u_ambient + u_sun_color * diffuse) + u_sun_color * spec;
+        float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.15 : 0.0;
+        rgb = rgb * (u_ambient + u_sun_color * diffuse) + u_sun_color * specular;
     }
     if (u_fog_density > 0.0) {
         float fd = u_fog_density * dist;

@@ -1,8 +1,5 @@
 // Drives the real game binary over its JSON-lines protocol.
 #include <gmock/gmock.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,67 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/game_process.h"
+
 using nlohmann::json;
 
 namespace {
 
-class GameProcess {
+class GameProcess : public test::GameProcess {
 public:
-    explicit GameProcess(std::vector<std::string> args) {
-        int in[2], out[2];
-        EXPECT_EQ(pipe(in), 0);
-        EXPECT_EQ(pipe(out), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            std::vector<char*> argv;
-            args.insert(args.begin(), QUELMORIA_BINARY);
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            freopen("/dev/null", "w", stderr);
-            execv(QUELMORIA_BINARY, argv.data());
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = fdopen(in[1], "w");
-        from_ = fdopen(out[0], "r");
-    }
-    ~GameProcess() {
-        if (to_) fclose(to_);
-        if (from_) fclose(from_);
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
+    using test::GameProcess::GameProcess;
     json ask(const std::string& line) {
-        std::fputs((line + "\n").c_str(), to_);
-        std::fflush(to_);
-        char* buf = nullptr;
-        size_t cap = 0;
-        const ssize_t n = getline(&buf, &cap, from_);
-        std::string answer = n > 0 ? std::string(buf, n) : std::string();
-        free(buf);
+        const std::string answer = exchange(line);
         return answer.empty() ? json() : json::parse(answer);
     }
-    int wait_exit() {
-        fclose(to_);
-        to_ = nullptr;
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    FILE* to_ = nullptr;
-    FILE* from_ = nullptr;
-    bool exited_ = false;
 };
 
 std::string temp_dir() {

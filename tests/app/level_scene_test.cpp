@@ -2,9 +2,6 @@
 // briefing and starts, every target can be shot, level 1 is won, and the pause flow keeps time
 // running.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,59 +12,26 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/game_process.h"
+
 using nlohmann::json;
 
 namespace {
 
-// The game binary on a pipe, one JSON request and one answer per line.
+// The level scene of one level on the game binary's driver.
 class LevelProcess {
   public:
-    explicit LevelProcess(int level) : dir_(make_dir()) {
-        std::vector<std::string> args = {
-            QUELMORIA_BINARY, "--headless",          "--drive",    "--scene", "1",
-            "--level",        std::to_string(level), "--data-dir", dir_};
-        int in[2], out[2];
-        EXPECT_EQ(pipe(in), 0);
-        EXPECT_EQ(pipe(out), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            // The game's log goes to stderr: kept to explain a run that stops answering.
-            if (!freopen((dir_ + "/stderr.log").c_str(), "w", stderr)) _exit(126);
-            execv(QUELMORIA_BINARY, argv.data());
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = fdopen(in[1], "w");
-        from_ = fdopen(out[0], "r");
-    }
-    ~LevelProcess() {
-        if (to_) fclose(to_);
-        if (from_) fclose(from_);
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        std::filesystem::remove_all(dir_);
-    }
+    explicit LevelProcess(int level)
+        : dir_(make_dir()),
+          game_({"--headless", "--drive", "--scene", "1", "--level", std::to_string(level),
+                 "--data-dir", dir_},
+                dir_ + "/stderr.log") {}
+    ~LevelProcess() { std::filesystem::remove_all(dir_); }
     LevelProcess(const LevelProcess&) = delete;
     LevelProcess& operator=(const LevelProcess&) = delete;
 
     json ask(const json& request) {
-        std::fputs((request.dump() + "\n").c_str(), to_);
-        std::fflush(to_);
-        char* buf = nullptr;
-        size_t cap = 0;
-        const ssize_t n = getline(&buf, &cap, from_);
-        std::string answer = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
-        free(buf);
+        const std::string answer = game_.exchange(request.dump());
         if (answer.empty())
             throw std::runtime_error("the game stopped answering; its log:\n" + log());
         json reply = json::parse(answer);
@@ -129,9 +93,7 @@ class LevelProcess {
         return mkdtemp(tmpl);
     }
     std::string dir_;
-    pid_t pid_ = -1;
-    FILE* to_ = nullptr;
-    FILE* from_ = nullptr;
+    test::GameProcess game_;
 };
 
 const std::string kBriefing = "Canvas/Briefing";

@@ -1,0 +1,79 @@
+#pragma once
+// The game binary on a pipe: one request line in, one answer line out. Its standard error
+// goes to a file, to explain a run that stops answering.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace test {
+
+class GameProcess {
+public:
+    GameProcess(std::vector<std::string> args, const std::string& stderr_file = "/dev/null") {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            args.insert(args.begin(), QUELMORIA_BINARY);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            if (!freopen(stderr_file.c_str(), "w", stderr)) _exit(126);
+            execv(QUELMORIA_BINARY, argv.data());
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        to_ = fdopen(in[1], "w");
+        from_ = fdopen(out[0], "r");
+    }
+    ~GameProcess() {
+        if (to_) fclose(to_);
+        if (from_) fclose(from_);
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    // The answer line, or "" once the game has stopped answering.
+    std::string exchange(const std::string& line) {
+        if (!to_ || !from_) return "";
+        std::fputs((line + "\n").c_str(), to_);
+        std::fflush(to_);
+        char* buf = nullptr;
+        size_t cap = 0;
+        const ssize_t n = getline(&buf, &cap, from_);
+        std::string answer = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+        free(buf);
+        return answer;
+    }
+    // Closes the game's input (which saves and quits) and returns its exit code.
+    int wait_exit() {
+        if (to_) fclose(to_);
+        to_ = nullptr;
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    FILE* to_ = nullptr;
+    FILE* from_ = nullptr;
+    bool exited_ = false;
+};
+
+}  // namespace test
