@@ -17,7 +17,7 @@ struct WavSpec {
     double tone_hz = 440;
 };
 
-inline void write_wav(const std::filesystem::path& path, const WavSpec& spec) {
+inline void write_wav(const std::filesystem::path& path, const WavSpec& wav) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](uint32_t v) {
@@ -27,24 +27,24 @@ inline void write_wav(const std::filesystem::path& path, const WavSpec& spec) {
         out.put(static_cast<char>(v & 0xff));
         out.put(static_cast<char>(v >> 8));
     };
-    const uint32_t block = spec.channels * spec.bits / 8;
-    const uint32_t data_bytes = block * spec.frames;
+    const uint32_t block = wav.channels * wav.bits / 8;
+    const uint32_t data_bytes = block * wav.frames;
     out.write("RIFF", 4);
     u32(36 + data_bytes);
     out.write("WAVEfmt ", 8);
     u32(16);
     u16(1);  // PCM
-    u16(spec.channels);
-    u32(spec.rate);
-    u32(spec.rate * block);
+    u16(wav.channels);
+    u32(wav.rate);
+    u32(wav.rate * block);
     u16(block);
-    u16(spec.bits);
+    u16(wav.bits);
     out.write("data", 4);
     u32(data_bytes);
-    for (int f = 0; f < spec.frames; ++f) {
-        double s = 0.5 * std::sin(2 * M_PI * spec.tone_hz * f / spec.rate);
-        for (int c = 0; c < spec.channels; ++c) {
-            if (spec.bits == 8) {
+    for (int f = 0; f < wav.frames; ++f) {
+        double s = 0.5 * std::sin(2 * M_PI * wav.tone_hz * f / wav.rate);
+        for (int c = 0; c < wav.channels; ++c) {
+            if (wav.bits == 8) {
                 out.put(static_cast<char>(static_cast<uint8_t>(128 + std::lround(s * 127))));
             } else {
                 u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(s * 32767))));
