@@ -328,9 +328,9 @@ def effects():
 # ---- Scenery ------------------------------------------------------------------------------
 
 class Env:
-    def __init__(self, level, spec):
+    def __init__(self, level, layout):
         self.level = level
-        self.spec = spec
+        self.layout = layout
         self.nodes = []
         self.rnd = random.Random(1000 + level)
         self.count = 0
@@ -367,7 +367,7 @@ class Env:
         return True
 
     def scatter(self, count, dmin, dmax, radius, place, spread=None):
-        spread = spread or (self.spec["yaw"] - 80, self.spec["yaw"] + 80)
+        spread = spread or (self.layout["yaw"] - 80, self.layout["yaw"] + 80)
         placed = tries = 0
         while placed < count and tries < count * 60:
             tries += 1
@@ -480,7 +480,7 @@ class Env:
 
     def hills(self, colour, dist=230, count=14):
         for i in range(count):
-            yaw = self.spec["yaw"] - 110 + 220 * i / (count - 1) + self.rnd.uniform(-5, 5)
+            yaw = self.layout["yaw"] - 110 + 220 * i / (count - 1) + self.rnd.uniform(-5, 5)
             d = dist + self.rnd.uniform(-30, 60)
             x, z = polar(yaw, d)
             w = self.rnd.uniform(60, 120)
@@ -534,8 +534,8 @@ def stand(env, kind, x, z, yaw):
 
 
 def theme_scenery(env, theme):
-    yaw0 = env.spec["yaw"]
-    h = env.spec["h"]
+    yaw0 = env.layout["yaw"]
+    h = env.layout["h"]
     if theme == "range":
         env.fence(-14, 8, 90, 24)
         env.fence(14, 8, 90, 24)
@@ -638,24 +638,24 @@ def theme_scenery(env, theme):
         env.scatter(16, 12, 90, 1.4, lambda x, z, y: env.rock(x, z, y, 1.4))
 
 
-def build_level(level, spec):
-    env = Env(level, spec)
-    theme = THEMES[spec["theme"]]
-    yaw0 = spec["yaw"]
-    h = spec["h"]
+def build_level(level, layout):
+    env = Env(level, layout)
+    theme = THEMES[layout["theme"]]
+    yaw0 = layout["yaw"]
+    h = layout["h"]
 
     # Lines of sight, so scatter keeps them open.
-    for kind, _, yaw, dist, _, _ in spec["targets"]:
+    for kind, _, yaw, dist, _, _ in layout["targets"]:
         half = math.degrees(math.atan2(0.9 if kind != "bottle" else 0.6, dist))
         env.lanes.append((yaw0 + yaw, dist, half))
 
     soldier_spots = ["spot%d" % i for i in range(3)]
     env.add(node("env", "Level %d" % level, tag="env", comps=[
         {"type": "array_start_pos", "fields": {
-            "require_score": spec["req"], "total_bullets": spec["bullets"],
-            "total_time": spec["time"], "more_than_rings": spec["rings"],
-            "more_than_value": spec["ring_value"], "save_bullets": spec["save"],
-            "star_time": spec["star"], "number_of_rounds": 3, "is_wind": spec["wind"],
+            "require_score": layout["req"], "total_bullets": layout["bullets"],
+            "total_time": layout["time"], "more_than_rings": layout["rings"],
+            "more_than_value": layout["ring_value"], "save_bullets": layout["save"],
+            "star_time": layout["star"], "number_of_rounds": 3, "is_wind": layout["wind"],
             "player_start_pos": "start",
             "rot_x_limits": [yaw0 + YAW_HALF_RANGE, yaw0 - YAW_HALF_RANGE, yaw0],
             "AI_rot_values_x": [yaw0 + YAW_HALF_RANGE, yaw0 - YAW_HALF_RANGE, yaw0],
@@ -671,7 +671,7 @@ def build_level(level, spec):
         env.add(node(sid, "Soldier spot %d" % (i + 1), "env", pos=[x, 0, z]))
 
     boards = bottles = 0
-    for kind, points, yaw, dist, stand_kind, covered in spec["targets"]:
+    for kind, points, yaw, dist, stand_kind, covered in layout["targets"]:
         world_yaw = yaw0 + yaw
         x, z = polar(world_yaw, dist)
         if kind == "bottle":
@@ -690,35 +690,35 @@ def build_level(level, spec):
                      "fields": {"target_controller": {"score_made": points}}})
             if covered:
                 cx, cz = polar(world_yaw, dist - 2.5)
-                if spec["theme"] in ("desert", "base", "quarry"):
+                if layout["theme"] in ("desert", "base", "quarry"):
                     env.sandbags(cx, cz, world_yaw, 2.4, 1.25)
                 else:
                     env.wall(cx, cz, world_yaw, 2.4, 1.35)
 
-    theme_scenery(env, spec["theme"])
+    theme_scenery(env, layout["theme"])
     env.hills(theme["hills"])
     return env.nodes
 
 
-def check(level, spec):
+def check(level, layout):
     """Each level must be winnable with the bullets it gives and its stars reachable."""
-    points = sorted((t[1] for t in spec["targets"]), reverse=True)
-    assert sum(points) >= spec["req"] + 5, (level, "targets fall short of the required score")
+    points = sorted((t[1] for t in layout["targets"]), reverse=True)
+    assert sum(points) >= layout["req"] + 5, (level, "targets fall short of the required score")
     # Best play: the most valuable targets first; 10 and 11 give bullets back.
-    score, bullets = 0, spec["bullets"]
+    score, bullets = 0, layout["bullets"]
     for p in points:
-        if bullets == 0 or score >= spec["req"]:
+        if bullets == 0 or score >= layout["req"]:
             break
         bullets -= 1
         score += p
         bullets += 2 if p >= 11 else 1 if p == 10 else 0
-    assert score >= spec["req"], (level, "not winnable with its bullets")
-    high = sum(1 for p in points if p >= spec["ring_value"])
-    assert high >= spec["rings"], (level, "not enough high-ring targets for the star")
+    assert score >= layout["req"], (level, "not winnable with its bullets")
+    high = sum(1 for p in points if p >= layout["ring_value"])
+    assert high >= layout["rings"], (level, "not enough high-ring targets for the star")
     bonus = sum(3 if p >= 11 else 2 if p == 10 else 1 if p == 9 else 0 for p in points)
-    assert bonus >= spec["save"], (level, "not enough bonus for the star")
-    assert spec["star"] < spec["time"], level
-    for t in spec["targets"]:
+    assert bonus >= layout["save"], (level, "not enough bonus for the star")
+    assert layout["star"] < layout["time"], level
+    for t in layout["targets"]:
         assert abs(t[2]) < YAW_HALF_RANGE - 4, (level, "target outside the yaw limits")
 
 
@@ -730,14 +730,14 @@ def main():
     written.append(write(*bottle_template()))
     for fx in effects():
         written.append(write(*fx))
-    for level, spec in sorted(LEVELS.items()):
-        check(level, spec)
+    for level, layout in sorted(LEVELS.items()):
+        check(level, layout)
         comment = ("Level %d (%s): %d points with %d bullets in %d s; boards and bottles from "
-                   "%d to %d m%s." % (level, spec["theme"], spec["req"], spec["bullets"],
-                                       spec["time"], min(t[3] for t in spec["targets"]),
-                                       max(t[3] for t in spec["targets"]),
-                                       ", windy" if spec["wind"] else ""))
-        written.append(write("env_level_%d" % level, comment, build_level(level, spec)))
+                   "%d to %d m%s." % (level, layout["theme"], layout["req"], layout["bullets"],
+                                       layout["time"], min(t[3] for t in layout["targets"]),
+                                       max(t[3] for t in layout["targets"]),
+                                       ", windy" if layout["wind"] else ""))
+        written.append(write("env_level_%d" % level, comment, build_level(level, layout)))
     for p in written:
         print(os.path.relpath(p))
     return 0
