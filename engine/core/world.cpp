@@ -9,6 +9,10 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
+// Serials and first generations are unique in the process, so a handle or script reference
+// kept past its World (a static holder in tests) can never match a node of a later World.
+uint64_t g_next_serial = 1;
+uint32_t g_next_generation = 1;
 constexpr int kMaxPhysicsStepsPerFrame = 16;  // a third of a second of game time
 
 template <class V, class Pred>
@@ -48,12 +52,14 @@ SceneNode* World::create_node(std::string name, SceneNode* parent) {
     } else {
         slot = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
+        slots_.back().generation = g_next_generation++;
+        if (g_next_generation == 0) g_next_generation = 1;
     }
     auto node = std::unique_ptr<SceneNode>(new SceneNode(*this, std::move(name)));
     SceneNode* n = node.get();
     n->slot_ = slot;
     n->generation_ = slots_[slot].generation;
-    n->serial_ = next_serial_++;
+    n->serial_ = g_next_serial++;
     n->scene_id_ = parent ? parent->scene_id_ : active_scene_id_;
     slots_[slot].node = std::move(node);
     ++live_nodes_;
@@ -203,7 +209,7 @@ NodeScript* World::attach_script(SceneNode* node, const TypeInfo& type) {
     NodeScript* s = script.get();
     s->node_ = node;
     s->type_ = &s->type();
-    s->serial_ = next_serial_++;
+    s->serial_ = g_next_serial++;
     node->scripts_.push_back(std::move(script));
     register_script(s);
     return s;

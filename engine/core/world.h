@@ -190,7 +190,6 @@ private:
     std::vector<DelayedCall> delayed_;
     std::vector<TaskEntry> tasks_;
     std::vector<EngineSystem*> systems_;
-    uint64_t next_serial_ = 1;
     uint64_t next_seq_ = 1;
     TaskId next_task_ = 1;
     TaskId last_task_ = 0;

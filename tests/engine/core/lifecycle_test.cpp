@@ -138,3 +138,22 @@ TEST_F(WorldTest, DestroyAfterRemovesItsNodeOnceItsGameTimeHasPassed) {
 }
 
 }  // namespace test
+
+namespace test {
+
+TEST(WorldHandles, AHandleKeptPastItsWorldMatchesNothingInTheNext) {
+    engine::NodeRef kept;
+    engine::ScriptRef<QuietProbe> kept_script;
+    {
+        engine::World first;
+        auto* n = first.create_node("old");
+        kept = n;
+        kept_script = n->add_script<QuietProbe>();
+    }
+    engine::World second;
+    for (int i = 0; i < 8; ++i) second.create_node("new")->add_script<QuietProbe>();
+    EXPECT_FALSE(kept);
+    EXPECT_FALSE(kept_script);
+}
+
+}  // namespace test
