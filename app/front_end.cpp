@@ -11,12 +11,14 @@
 #include <iostream>
 
 #include "app/driver.h"
+#include "app/stop_signals.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/input/input.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/scene_render/frame_builder.h"
+#include "engine/window/frame_pacer.h"
 #include "engine/window/window.h"
 
 namespace app {
@@ -154,20 +156,24 @@ int run_window(Runtime& runtime, const Options& options) {
                            return screen.save_png(file);
                        },
                        [&] { runtime.save(); }});
-        driver.serve(std::cin, std::cout, [&] { return open; });
+        driver.serve(std::cin, std::cout, [&] { return open && !stop_requested(); });
         runtime.save();
         return 0;
     }
+    auto& window = screen.window();
+    if (options.fps == 0) window.set_vsync(false);
+    engine::window::FramePacer pacer(options.fps, window.vsync(), window.refresh_rate());
     auto last = std::chrono::steady_clock::now();
     long long frame = 0;
-    while (handle_events(screen, mouse_down)) {
+    while (handle_events(screen, mouse_down) && !stop_requested()) {
         const auto now = std::chrono::steady_clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         if (dt > kMaxFrame) dt = kMaxFrame;
         runtime.step(dt);
         screen.draw(runtime.world());
-        screen.window().swap();
+        window.swap();
+        pacer.end_frame();
         if (options.frames >= 0 && ++frame >= options.frames) break;
     }
     runtime.save();
