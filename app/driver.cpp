@@ -257,6 +257,7 @@ bool Driver::read_line(std::istream& in, std::string& line) {
 void Driver::serve(std::istream& in, std::ostream& out, const std::function<bool()>& keep_going) {
     std::string line;
     bool quit = false;
+    keep_going_ = keep_going;
     while (!quit && keep_going() && read_line(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         out << handle_line(line, quit) << std::endl;
@@ -270,7 +271,8 @@ json Driver::handle(const json& req, bool& quit) {
     if (cmd == "frames" || cmd == "seconds") {
         const long long n = cmd == "frames" ? integer_at(req, "n", 0, kMaxFrames)
                                             : std::llround(number_at(req, "s", 0, kMaxFrames / 60.0) * 60.0);
-        for (long long i = 0; i < n; ++i) hooks_.step_frame();
+        // A stop request (a signal, the window closing) cuts a long run short.
+        for (long long i = 0; i < n && (!keep_going_ || keep_going_()); ++i) hooks_.step_frame();
         return frame_info();
     }
     if (cmd == "scene") {

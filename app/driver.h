@@ -38,6 +38,7 @@ private:
 
     engine::World& world_;
     Hooks hooks_;
+    std::function<bool()> keep_going_;
 };
 
 }  // namespace app

@@ -163,6 +163,7 @@ int run_window(Runtime& runtime, const Options& options) {
     auto& window = screen.window();
     if (options.fps == 0) window.set_vsync(false);
     engine::window::FramePacer pacer(options.fps, window.vsync(), window.refresh_rate());
+    double shown_cap = -1;
     auto last = std::chrono::steady_clock::now();
     long long frame = 0;
     while (handle_events(screen, mouse_down) && !stop_requested()) {
@@ -174,6 +175,11 @@ int run_window(Runtime& runtime, const Options& options) {
         screen.draw(runtime.world());
         window.swap();
         pacer.end_frame();
+        if (pacer.cap() != shown_cap) {
+            shown_cap = pacer.cap();
+            engine::log_info("frame pacing: " + (shown_cap > 0 ? "at most " + std::to_string(static_cast<int>(shown_cap)) + " fps"
+                                                                : std::string(window.vsync() ? "the display's vsync" : "none")));
+        }
         if (options.frames >= 0 && ++frame >= options.frames) break;
     }
     runtime.save();

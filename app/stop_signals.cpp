@@ -1,5 +1,9 @@
 #include "app/stop_signals.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 
 namespace app {

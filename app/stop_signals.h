@@ -3,8 +3,8 @@
 
 namespace app {
 
-// Installs the handlers without restarting interrupted reads, so a driver waiting for its
-// next request line wakes up and ends too.
+// Installs the handlers. A signal also ends standard input (interrupting a read under way),
+// so a driver waiting for its next request line ends too.
 void install_stop_signals();
 bool stop_requested();
 

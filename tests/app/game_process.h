@@ -49,11 +49,16 @@ public:
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
 
+    // Sends a request line without waiting for its answer.
+    void send(const std::string& line) {
+        if (!to_) return;
+        std::fputs((line + "\n").c_str(), to_);
+        std::fflush(to_);
+    }
     // The answer line, or "" once the game has stopped answering.
     std::string exchange(const std::string& line) {
         if (!to_ || !from_) return "";
-        std::fputs((line + "\n").c_str(), to_);
-        std::fflush(to_);
+        send(line);
         char* buf = nullptr;
         size_t cap = 0;
         const ssize_t n = getline(&buf, &cap, from_);

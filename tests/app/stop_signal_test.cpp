@@ -24,12 +24,14 @@ TEST(StopSignal, SavesAndExitsCleanly) {
         std::vector<std::string> args;
         int signal;
         bool drive;  // sets a pref over the driver first, which only the final save writes
+        bool busy;   // the signal comes in the middle of a long request
     };
     for (const auto& c : std::vector<Case>{
-             {{"--drive"}, SIGTERM, true},  // a window on the offscreen driver
-             {{"--drive"}, SIGINT, true},
-             {{"--headless", "--drive"}, SIGTERM, true},
-             {{"--scene", "demo"}, SIGTERM, false},  // the window's own frame loop
+             {{"--drive"}, SIGTERM, true, false},  // a window on the offscreen driver
+             {{"--drive"}, SIGINT, true, false},
+             {{"--headless", "--drive"}, SIGTERM, true, false},
+             {{"--headless", "--drive"}, SIGINT, true, true},
+             {{"--scene", "demo"}, SIGTERM, false, false},  // the window's own frame loop
          }) {
         char tmpl[] = "/tmp/quelmoria-signal-XXXXXX";
         const std::string dir = mkdtemp(tmpl);
@@ -40,6 +42,10 @@ TEST(StopSignal, SavesAndExitsCleanly) {
             const auto answer = game.exchange(
                 R"({"cmd":"prefs_set","key":"signal_test","type":"int","value":4242})");
             ASSERT_NE(answer.find("\"ok\":true"), std::string::npos) << answer;
+            if (c.busy) {
+                game.send(R"({"cmd":"frames","n":10000000})");
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         }
