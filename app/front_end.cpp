@@ -74,6 +74,11 @@ private:
     engine::render::Frame frame_;
 };
 
+std::string pacing_name(double cap, bool vsync) {
+    if (cap > 0) return "at most " + std::to_string(static_cast<int>(cap)) + " fps";
+    return vsync ? "the display's vsync" : "none";
+}
+
 // Window pixels have a top-left origin; the game's screen positions are bottom-left.
 glm::vec2 to_screen(const engine::window::Window& w, glm::vec2 p) {
     return {p.x, static_cast<float>(w.size().y) - p.y};
@@ -177,8 +182,7 @@ int run_window(Runtime& runtime, const Options& options) {
         pacer.end_frame();
         if (pacer.cap() != shown_cap) {
             shown_cap = pacer.cap();
-            engine::log_info("frame pacing: " + (shown_cap > 0 ? "at most " + std::to_string(static_cast<int>(shown_cap)) + " fps"
-                                                                : std::string(window.vsync() ? "the display's vsync" : "none")));
+            engine::log_info("frame pacing: " + pacing_name(shown_cap, window.vsync()));
         }
         if (options.frames >= 0 && ++frame >= options.frames) break;
     }
