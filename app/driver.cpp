@@ -81,8 +81,9 @@ long long integer_at(const json& req, const char* key, long long lo, long long h
     const std::string range = " from " + std::to_string(lo) + " to " + std::to_string(hi);
     if (!v.is_number_integer())
         fail(std::string("\"") + key + "\" must be an integer" + range + ", not " + engine::json_kind_name(v));
-    const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(hi)
-                                             : v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
+    // Above the largest signed value only the unsigned form holds the number.
+    const bool too_big = v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX);
+    const bool fits = !too_big && v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
     if (!fits) fail(std::string("\"") + key + "\" must be an integer" + range);
     return v.get<long long>();
 }
