@@ -33,6 +33,7 @@ TEST(HostileDriverInput, EachLineGetsAShortAnswerAndTheGameGoesOn) {
         {R"({"cmd":"frames","n":true})", R"("n" must be an integer)", {}},
         {R"({"cmd":"frames","n":-1})", R"("n" must be an integer from 0)", {}},
         {R"({"cmd":"frames","n":"3"})", R"("n" must be an integer)", {}},
+        {R"({"cmd":"frames","n":18446744073709551615})", R"("n" must be an integer from 0)", {}},
         {R"({"cmd":"frames","n":2})", "", {{"frame", 2}}},
         {R"({"cmd":"seconds","s":false})", R"("s" must be a number)", {}},
         {R"({"cmd":"prefs_set","key":"k","type":"int","value":2147483648})",
