@@ -32,6 +32,7 @@ TEST(StopSignal, SavesAndExitsCleanly) {
              {{"--headless", "--drive"}, SIGTERM, true, false},
              {{"--headless", "--drive"}, SIGINT, true, true},
              {{"--scene", "demo"}, SIGTERM, false, false},  // the window's own frame loop
+             {{"--headless", "--scene", "demo"}, SIGINT, false, false},
          }) {
         char tmpl[] = "/tmp/quelmoria-signal-XXXXXX";
         const std::string dir = mkdtemp(tmpl);
