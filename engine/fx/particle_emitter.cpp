@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -62,8 +63,8 @@ void ParticleEmitter::emit(int count) {
     pool_.set_capacity(static_cast<std::size_t>(std::max(0, maxParticles)));
     Random& rnd = fx::effects_random();
     const Transform& t = transform();
-    const glm::vec3 origin = t.position();
-    const glm::vec3 axis = t.rotation() * direction;
+    const glm::vec3 origin = localSpace ? glm::vec3(0) : t.position();
+    const glm::vec3 axis = localSpace ? direction : t.rotation() * direction;
     for (int i = 0; i < count; ++i) {
         fx::Particle p;
         const glm::vec3 dir = in_cone(rnd, axis, spread);
@@ -88,7 +89,8 @@ void ParticleEmitter::on_start() {
 void ParticleEmitter::on_update() {
     const float dt = static_cast<float>(game_time().delta_time());
     if (dt <= 0) return;
-    pool_.step(dt, glm::vec3(0, -kGravity * gravity, 0), drag);
+    const glm::vec3 down(0, -kGravity * gravity, 0);
+    pool_.step(dt, localSpace ? glm::inverse(transform().rotation()) * down : down, drag);
     if (rate > 0 && (duration <= 0 || emitted_for_ < duration)) {
         const float span = duration > 0 ? std::min(dt, duration - emitted_for_) : dt;
         emitted_for_ += span;
@@ -107,11 +109,13 @@ void ParticleEmitter::on_disable() {
 void ParticleEmitter::append_sprites(std::vector<render::ParticleSprite>& out) const {
     const fx::LifeCurves c = curves();
     const bool additive = blend == ParticleBlend::Additive;
+    const glm::vec3 origin = localSpace ? transform().position() : glm::vec3(0);
+    const glm::quat turn = localSpace ? transform().rotation() : glm::quat(1, 0, 0, 0);
     for (const fx::Particle& p : pool_.particles()) {
         const float t = p.age / p.lifetime;
         render::ParticleSprite s;
-        s.position = p.position;
-        s.stretch = p.velocity * stretch;
+        s.position = origin + turn * p.position;
+        s.stretch = turn * p.velocity * stretch;
         s.size = c.size_at(t) * p.size_factor;
         s.color = c.color_at(t);
         s.additive = additive;
@@ -141,6 +145,7 @@ ENGINE_REGISTER(ParticleEmitter, NodeScript) {
     r.field("stretch", &ParticleEmitter::stretch);
     r.field("blend", &ParticleEmitter::blend);
     r.field("maxParticles", &ParticleEmitter::maxParticles);
+    r.field("localSpace", &ParticleEmitter::localSpace);
     r.method<&ParticleEmitter::emit>("emit");
 }
 

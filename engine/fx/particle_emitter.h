@@ -1,9 +1,11 @@
 #pragma once
 // ParticleEmitter: a component that throws billboard particles from its node. A burst goes
 // out when the emitter starts (its first frame), then `rate` particles a second for
-// `duration` seconds (0: for as long as it is live). Particles live in world space: moving
-// the node later does not drag them along. Time is game time, so pause freezes effects and
-// slow motion slows them. Random draws come from the effects stream (effects_random.h).
+// `duration` seconds (0: for as long as it is live). Particles live in world space, so
+// moving the node later does not drag them along, unless `localSpace` is set: then they
+// move with the node (a flash on a muzzle that turns with the view). Time is game time, so pause
+// freezes effects and slow motion slows them. Random draws come from the effects stream
+// (effects_random.h).
 //
 //   burst, rate, duration      how many, and for how long
 //   lifetime, lifetimeJitter   seconds each particle lives, +- that share
@@ -16,6 +18,7 @@
 //   stretch                    seconds of travel a sprite is drawn long (streaks, tracers)
 //   blend                      "alpha" or "additive"
 //   maxParticles               pool size; a burst beyond it is cut
+//   localSpace                 particles keep to the node's frame instead of the world's
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <vector>
@@ -62,6 +65,7 @@ class ParticleEmitter : public NodeScript {
     float stretch = 0;
     ParticleBlend blend = ParticleBlend::Alpha;
     int maxParticles = 256;
+    bool localSpace = false;
 
     // Throws `count` particles now (a script's extra burst).
     void emit(int count);

@@ -230,9 +230,9 @@ void Gun::fire_physical_bullet() {
 
 void Gun::play_shot_effects(ShotKind kind, const glm::vec3& from, const glm::vec3& to,
                             const glm::vec3& normal) {
-    if (const engine::SceneNode* muzzle = golden_bullet_pos.get(); muzzle && MuzzleEffect)
-        engine::instantiate(MuzzleEffect, muzzle->transform().position(),
-                            muzzle->transform().rotation());
+    // On the muzzle, so a flash kept in the muzzle's frame turns with the rifle.
+    if (engine::SceneNode* muzzle = golden_bullet_pos.get(); muzzle && MuzzleEffect)
+        engine::instantiate(MuzzleEffect, muzzle);
     // The golden bullet is its own tracer.
     const glm::vec3 path = to - from;
     const float distance = glm::length(path);
