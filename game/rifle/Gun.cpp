@@ -118,8 +118,9 @@ void Gun::Shoot() {
     const engine::Camera* cam = engine::Camera::main();
     if (!cam) cam = NormalCamera.get();
     std::optional<engine::RaycastHit> hit;
+    engine::Ray ray;
     if (cam) {
-        const engine::Ray ray = cam->screen_point_to_ray({screen_width_mid, screen_height_mid});
+        ray = cam->screen_point_to_ray({screen_width_mid, screen_height_mid});
         hit = engine::raycast(ray.origin, ray.direction, kRayLength, kShotLayers);
     }
     // The hit node is the node of the hit body: a rigid body's own node for its colliders.
@@ -144,7 +145,6 @@ void Gun::Shoot() {
     const bool is_blocker = hit_node && hit_node->compare_tag(tags::blocker);
     const ShotKind kind = classify(hit_node != nullptr, is_blocker, is_target, points);
     if (cam) {
-        const engine::Ray ray = cam->screen_point_to_ray({screen_width_mid, screen_height_mid});
         const engine::SceneNode* muzzle = golden_bullet_pos.get();
         play_shot_effects(kind, muzzle ? muzzle->transform().position() : ray.origin,
                           hit ? hit_point : ray.origin + ray.direction * kTracerReach,
