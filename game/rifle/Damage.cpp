@@ -25,7 +25,9 @@ void Damage::Active() {
     engine::world().destroy(&node());
 }
 
+// A blast is seen as well as felt: explosive projectiles show their effect wherever they end.
 void Damage::explode() {
+    show_explosion();
     const glm::vec3 centre = transform().position();
     std::unordered_set<engine::SceneNode*> hurt;
     std::unordered_set<engine::Rigidbody*> pushed;

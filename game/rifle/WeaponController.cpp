@@ -17,7 +17,18 @@ constexpr float kAimReach = 1500;
 constexpr int kWeapons = 2;
 }  // namespace
 
+namespace {
+bool is_under(const engine::SceneNode& node, const engine::SceneNode* ancestor) {
+    for (const engine::SceneNode* n = &node; n; n = n->parent())
+        if (n == ancestor) return true;
+    return false;
+}
+}  // namespace
+
 void WeaponController::on_start() {
+    // A level's environment hands the weapons over: they ride with the player's view.
+    if (engine::SceneNode* cam = rifle::tagged(tags::MainCamera))
+        if (!is_under(node(), cam->root())) node().set_parent(cam, false);
     if (engine::SceneNode* btn = engine::world().find_name("fire_btn"))
         fire_btn = btn->get_script<engine::Image>();
     CurrentWeapon = 1;
