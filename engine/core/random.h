@@ -24,6 +24,7 @@ private:
     std::mt19937 gen_;
 };
 
+// The random source of the current World.
 Random& random();
 
 }  // namespace engine

@@ -31,18 +31,9 @@
 
 namespace engine {
 
+class EngineSystem;
 class SceneManager;
-
-// Engine subsystems (input, physics, audio, widgets, prefs) hook into the frame here.
-class EngineSystem {
-public:
-    virtual ~EngineSystem() = default;
-    virtual void frame_input() {}
-    virtual void physics_step(double dt) {}
-    virtual void frame_late() {}          // after step 4, before removals
-    virtual void frame_end() {}           // after removals and scene changes
-    virtual void node_destroyed(SceneNode& node) {}
-};
+class Services;
 
 class World {
 public:
@@ -57,6 +48,8 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     SceneManager& scenes() { return *scenes_; }
+    // Input, widgets, physics, sound, prefs, device and random source of this World.
+    Services& services() const { return *services_; }
 
     // Runs one whole frame of real_dt seconds of real time.
     void step_frame(double real_dt);
@@ -100,10 +93,6 @@ public:
     bool call(NodeScript* script, std::string_view method, const Value& arg = {},
               json* result = nullptr);
 
-    // Physics hands a step's enter events to scripts through these.
-    void deliver_trigger_enter(NodeScript& script, SceneNode& other) { script.on_trigger_enter(other); }
-    void deliver_contact_enter(NodeScript& script, SceneNode& other) { script.on_contact_enter(other); }
-
     // Delayed calls.
     void schedule(NodeScript* script, uint32_t method_id, double delay);
     bool is_scheduled(const NodeScript* script, uint32_t method_id) const;
@@ -115,35 +104,38 @@ public:
     void stop_task(const NodeScript* owner, TaskId id);
     void stop_all_tasks(const NodeScript* owner);
     size_t task_count() const;
-    TaskId last_started_task() const { return last_task_; }
 
     // Grows on every change of any node's transform, parent or layer, so a system can tell
     // in O(1) that nothing moved since it last looked.
     uint64_t transform_epoch() const { return transform_epoch_; }
-    void note_transform_change() { ++transform_epoch_; }
-
-    void add_system(EngineSystem* system);
-    void remove_system(EngineSystem* system);
-
-    // Used by scene loading: create scripts without running hooks, then run them.
-    NodeScript* attach_script(SceneNode* node, const TypeInfo& type);
-    void run_creation_hooks(const std::vector<SceneNode*>& nodes);
-    void destroy_scene_nodes(int scene_id);  // immediately, except persistent ones
     int active_scene_id() const { return active_scene_id_; }
-    void set_active_scene_id(int id) { active_scene_id_ = id; }
-    // Removes nodes destroyed so far (end-of-frame work; also used between driver steps).
-    void flush_destroyed();
 
 private:
     friend class SceneNode;
     friend class NodeScript;
     friend class NodeRef;
+    friend class Transform;
+    friend class WorldInternals;  // the loader and system face, world_internal.h
 
-    void index_tag(SceneNode* node, const std::string& old_tag, bool add);
+    void note_transform_change() { ++transform_epoch_; }
+    TaskId last_started_task() const { return last_task_; }
+    void add_system(EngineSystem* system);
+    void remove_system(EngineSystem* system);
+    NodeScript* attach_script(SceneNode* node, const TypeInfo& type);
+    void run_creation_hooks(const std::vector<SceneNode*>& nodes);
+    void destroy_scene_nodes(int scene_id);
+    void flush_destroyed();
+
+    struct TagList {
+        SceneNode* head = nullptr;
+        SceneNode* tail = nullptr;
+    };
+    void link_tag(SceneNode* node);
+    void unlink_tag(SceneNode* node, const std::string& tag);
     void update_liveness(SceneNode* node);
     void set_script_live(NodeScript* s, bool live);
     void mark_destroyed(SceneNode* node);
-    void remove_node(SceneNode* node);
+    void remove_batch(const std::vector<SceneNode*>& batch);
     void run_physics();
     void run_updates();
     void run_tasks();
@@ -176,12 +168,15 @@ private:
     };
 
     Time time_;
+    std::unique_ptr<Services> services_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_slots_;
     size_t live_nodes_ = 0;
     std::vector<SceneNode*> roots_;
-    std::map<std::string, std::vector<SceneNode*>, std::less<>> tags_;
+    // Each tag's live nodes in the order they took it, linked through the nodes so that
+    // tagging and removal cost O(1).
+    std::map<std::string, TagList, std::less<>> tags_;
     std::vector<std::vector<NodeScript*>> by_type_;
     std::vector<NodeScript*> frame_scripts_;    // awaiting on_start or with on_update
     std::vector<NodeScript*> physics_scripts_;  // with on_physics_step

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/services.h"
+#include "engine/core/world.h"
+
 namespace engine {
 
 void Input::push_touch(int id, TouchPhase phase, glm::vec2 position) {
@@ -50,9 +53,6 @@ void Input::frame_input() {
     pending_keys_.clear();
 }
 
-Input& input() {
-    static Input in;
-    return in;
-}
+Input& input() { return World::current().services().input(); }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/engine_system.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -50,6 +51,7 @@ private:
     glm::vec2 screen_{1280, 720};
 };
 
+// The input of the current World.
 Input& input();
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/input/input.h"
+#include "engine/core/services.h"
+#include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
@@ -301,9 +303,6 @@ void UiSystem::frame_input() {
                     captures_.end());
 }
 
-UiSystem& ui_system() {
-    static UiSystem system;
-    return system;
-}
+UiSystem& ui_system() { return World::current().services().ui(); }
 
 }  // namespace engine

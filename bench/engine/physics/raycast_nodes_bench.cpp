@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/world.h"
+#include "engine/core/world_internal.h"
 #include "engine/physics/components.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_system.h"
@@ -26,11 +27,11 @@ struct PhysicsScene {
     engine::PhysicsSystem& physics = engine::physics_system(world);
     PhysicsScene() {
         engine::set_log_echo(false);
-        world.add_system(&physics);
+        engine::internals(world).add_system(&physics);
     }
     ~PhysicsScene() {
         for (engine::SceneNode* r : world.roots()) world.destroy(r);
-        world.flush_destroyed();
+        engine::internals(world).flush_destroyed();
         engine::discard_physics_system(world);
     }
 };

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/core/world_internal.h"
 #include "tests/engine/core/world_fixture.h"
 
 using ::testing::Contains;
@@ -99,7 +100,7 @@ TEST_F(WorldTest, PhysicsStepsFollowGameTimeAndStopAtScaleZero) {
         int steps = 0;
         void physics_step(double) override { ++steps; }
     } counter;
-    world.add_system(&counter);
+    engine::internals(world).add_system(&counter);
     frames(60);
     EXPECT_EQ(counter.steps, 50);
     world.time().set_time_scale(0);
@@ -108,7 +109,7 @@ TEST_F(WorldTest, PhysicsStepsFollowGameTimeAndStopAtScaleZero) {
     world.time().set_time_scale(1);
     world.step_frame(2.0);  // a stall: capped at a third of a second of steps
     EXPECT_EQ(counter.steps, 66);
-    world.remove_system(&counter);
+    engine::internals(world).remove_system(&counter);
 }
 
 }  // namespace test
