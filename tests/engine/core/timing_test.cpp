@@ -82,6 +82,22 @@ TEST_F(WorldTest, StoppingByNameEndsTasksStartedFromARoutineValue) {
     EXPECT_THAT(take(), ::testing::Not(Contains("a:frame 1")));
 }
 
+TEST_F(WorldTest, StartTaskByNameOnAnInactiveScriptStartsNothing) {
+    auto* running = probe(world.create_node("live"), "a");
+    EXPECT_NE(running->start_task("waiter"), 0u);  // the id a wrong answer would repeat
+    auto* disabled = probe(world.create_node("off"), "b");
+    disabled->set_enabled(false);
+    auto* under_inactive = probe(world.create_node("hidden"), "c");
+    under_inactive->node().set_active(false);
+    take();
+    for (Probe* p : {disabled, under_inactive}) {
+        SCOPED_TRACE(p->label);
+        EXPECT_EQ(p->start_task("waiter"), 0u);
+    }
+    EXPECT_EQ(world.task_count(), 1u);
+    EXPECT_THAT(take(), ::testing::Not(Contains(::testing::HasSubstr("wait begins"))));
+}
+
 TEST_F(WorldTest, TasksEndWhenTheirNodeIsDisabledOrDestroyed) {
     auto* n = world.create_node("n");
     auto* p = probe(n, "a");
