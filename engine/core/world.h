@@ -16,6 +16,11 @@
 //   6. Render, in the window front end only.
 // Game time advances at the start of the frame by the real frame time times the time
 // scale read at that moment, so a change of the scale applies from the next frame.
+//
+// This is the face scripts see: nodes, time, lookups and messages (delayed calls and step
+// tasks go through NodeScript). Scene loading and engine systems use world_internal.h; the
+// engine services (input, widgets, physics, sound, prefs, device, random) live in the
+// World's Services (services.h).
 #include <functional>
 #include <map>
 #include <memory>
@@ -93,16 +98,7 @@ public:
     bool call(NodeScript* script, std::string_view method, const Value& arg = {},
               json* result = nullptr);
 
-    // Delayed calls.
-    void schedule(NodeScript* script, uint32_t method_id, double delay);
-    bool is_scheduled(const NodeScript* script, uint32_t method_id) const;
-    void cancel_scheduled(const NodeScript* script, uint32_t method_id);  // 0: all
-
-    // Step tasks.
-    TaskId start_task(NodeScript* owner, Task task, uint32_t name_id);
-    void stop_tasks(const NodeScript* owner, uint32_t name_id);  // every task of that name
-    void stop_task(const NodeScript* owner, TaskId id);
-    void stop_all_tasks(const NodeScript* owner);
+    // Step tasks running (scripts start and stop them through NodeScript).
     size_t task_count() const;
 
     // Grows on every change of any node's transform, parent or layer, so a system can tell
@@ -116,6 +112,15 @@ private:
     friend class NodeRef;
     friend class Transform;
     friend class WorldInternals;  // the loader and system face, world_internal.h
+
+    // Delayed calls and step tasks, on behalf of NodeScript.
+    void schedule(NodeScript* script, uint32_t method_id, double delay);
+    bool is_scheduled(const NodeScript* script, uint32_t method_id) const;
+    void cancel_scheduled(const NodeScript* script, uint32_t method_id);  // 0: all
+    TaskId start_task(NodeScript* owner, Task task, uint32_t name_id);
+    void stop_tasks(const NodeScript* owner, uint32_t name_id);  // every task of that name
+    void stop_task(const NodeScript* owner, TaskId id);
+    void stop_all_tasks(const NodeScript* owner);
 
     void note_transform_change() { ++transform_epoch_; }
     TaskId last_started_task() const { return last_task_; }
