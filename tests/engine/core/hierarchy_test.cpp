@@ -10,7 +10,8 @@ using ::testing::ElementsAre;
 
 namespace test {
 
-// Every walk over a 200,000-deep chain (liveness, lookups, destruction) must not recurse.
+// Every walk over a 200,000-deep chain (liveness, lookups, poses, destruction) must not
+// recurse.
 TEST_F(WorldTest, DeepChainDeactivatesFindsAndDestroysWithoutRecursion) {
     constexpr int kDepth = 200000;
     engine::SceneNode* root = world.create_node("root");
@@ -27,6 +28,8 @@ TEST_F(WorldTest, DeepChainDeactivatesFindsAndDestroysWithoutRecursion) {
     EXPECT_THAT(take(), ElementsAre("leaf:disable", "leaf:enable"));
     EXPECT_EQ(root->get_script_in_children<Probe>(), p);
     EXPECT_EQ(leaf->path().size(), 4 + 2 * (kDepth - 1u));
+    root->transform().set_position({1, 2, 3});
+    EXPECT_EQ(leaf->transform().position(), glm::vec3(1, 2, 3));
 
     world.destroy(root);
     frames(1);
