@@ -7,6 +7,7 @@
 #include "engine/core/services.h"
 #include "engine/core/world_internal.h"
 #include "engine/device/device.h"
+#include "engine/fx/effects_random.h"
 #include "engine/audio/audio_device.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
@@ -45,6 +46,7 @@ Runtime::Runtime(const Options& options) : options_(options) {
     d.debug_build = options.debug_build;
     d.headless = options.headless;
     services.random().seed(options.seed);
+    engine::fx::seed_effects(options.seed);
 
     // Input first, then the widgets that consume its touches, then physics.
     auto systems = engine::internals(world_);

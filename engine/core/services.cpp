@@ -44,6 +44,9 @@ Device& Services::device() {
 Random& Services::random() {
     return made(random_);
 }
+Random& Services::effects_random() {
+    return made(effects_random_, 1u ^ kEffectsSeedOffset);  // as if seeded with the default 1
+}
 
 PrefStore& Services::prefs() {
     return prefs_ ? *prefs_ : made(memory_prefs_);

@@ -32,6 +32,9 @@ class Services {
     audio::AudioDevice& audio();
     Device& device();
     Random& random();
+    // The visual effects' own stream (engine/fx/effects_random.h), kept apart from random()
+    // so effects never shift the game's draws.
+    Random& effects_random();
     // The store set with use_prefs, else an in-memory one of this World.
     PrefStore& prefs();
 
@@ -51,6 +54,7 @@ class Services {
     std::unique_ptr<audio::AudioDevice> audio_;
     std::unique_ptr<Device> device_;
     std::unique_ptr<Random> random_;
+    std::unique_ptr<Random> effects_random_;
     std::unique_ptr<PrefStore> memory_prefs_;
     PrefStore* prefs_ = nullptr;
 };

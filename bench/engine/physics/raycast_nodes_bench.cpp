@@ -21,18 +21,13 @@ namespace {
 using bench::make_rays;
 using bench::Ray;
 
-// A world with its physics system, dropped again when the benchmark ends.
+// A world with its physics system; both go when the benchmark ends.
 struct PhysicsScene {
     engine::World world;
     engine::PhysicsSystem& physics = engine::physics_system(world);
     PhysicsScene() {
         engine::set_log_echo(false);
         engine::internals(world).add_system(&physics);
-    }
-    ~PhysicsScene() {
-        for (engine::SceneNode* r : world.roots()) world.destroy(r);
-        engine::internals(world).flush_destroyed();
-        engine::discard_physics_system(world);
     }
 };
 
