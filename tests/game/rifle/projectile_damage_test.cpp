@@ -1,6 +1,7 @@
 // The projectile damage component: what a contact does, in order, and the blast.
 #include <gmock/gmock.h>
 
+#include "engine/core/world_internal.h"
 #include "engine/physics/components.h"
 #include "game/core/names.h"
 #include "game/rifle/Damage.h"
@@ -46,7 +47,9 @@ class ProjectileDamageTest : public CombatTest {
         n->transform().set_position(at);
         return n;
     }
-    void touch(Damage* d, engine::SceneNode* other) { world.deliver_contact_enter(*d, *other); }
+    void touch(Damage* d, engine::SceneNode* other) {
+        engine::WorldInternals(world).deliver_contact_enter(*d, *other);
+    }
 };
 
 TEST_F(ProjectileDamageTest, ContactHurtsEndsAndAlarms) {
