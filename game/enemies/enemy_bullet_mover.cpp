@@ -1,9 +1,11 @@
 #include "game/enemies/enemy_bullet_mover.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics.h"
 #include "game/core/names.h"
 #include "game/enemies/fire_support.h"
 #include "game/level/GameManager.h"
@@ -12,6 +14,20 @@ namespace game {
 
 namespace {
 constexpr float kRocketBlastDamage = 7;
+constexpr float kBodyReach = 5;  // the player's body lies within this of the rig's origin
+
+float distance_to_segment(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0 ? glm::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::distance(p, a + t * ab);
+}
+}  // namespace
+
+// Only a path that comes near the player is cast: most of a flight is far away.
+bool enemy_bullet_mover::near_player(const glm::vec3& from, const glm::vec3& to) const {
+    const engine::SceneNode* p = player_.get();
+    return p && distance_to_segment(p->transform().position(), from, to) < kBodyReach;
 }
 
 float enemy_bullet_mover::level_damage(int level_no) {
@@ -25,6 +41,10 @@ void enemy_bullet_mover::on_create() {
 void enemy_bullet_mover::on_start() {
     if (!is_rocket) damage = level_damage(GameManager::level_no);
     enemies::face(node(), target);
+    if (const engine::SceneNode* player = enemies::tagged(tags::Player)) {
+        player_ = player->ref();
+        body_layers_ = 1u << player->layer();
+    }
 }
 
 void enemy_bullet_mover::on_update() {
@@ -32,7 +52,12 @@ void enemy_bullet_mover::on_update() {
     const glm::vec3 pos = transform().position();
     if (pos != target) {
         const float step = kSpeed * static_cast<float>(engine::game_time().delta_time());
-        transform().set_position(enemies::move_towards(pos, target, step));
+        const glm::vec3 next = enemies::move_towards(pos, target, step);
+        const float length = glm::distance(pos, next);
+        if (body_layers_ && length > 0 && near_player(pos, next))
+            if (auto hit = engine::raycast(pos, (next - pos) / length, length, body_layers_, true))
+                touch(*hit->node);
+        if (!node().destroyed()) transform().set_position(next);
         return;
     }
     if (is_rocket) {
@@ -45,7 +70,7 @@ void enemy_bullet_mover::on_update() {
     engine::world().destroy(&node());
 }
 
-void enemy_bullet_mover::on_trigger_enter(engine::SceneNode& other) {
+void enemy_bullet_mover::touch(engine::SceneNode& other) {
     if (!other.compare_tag(tags::Player)) return;
     engine::world().send(&other, msg::make_damage, damage);
     if (is_rocket) {

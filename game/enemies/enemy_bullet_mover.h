@@ -1,6 +1,12 @@
 #pragma once
 // An enemy projectile: flies straight to a fixed point and hurts the player when it passes
-// through the player's volume. A rocket also explodes, on contact and on arrival.
+// into the player's body. A rocket also explodes, on contact and on arrival.
+//
+// The projectile has no physics body of its own: each frame it casts its path against the
+// colliders of the player's layer, which meets the body once per entry (a ray that starts
+// inside a shape does not hit it) and cannot skip a body between two frames. A moving body per
+// projectile cost more than all the rest of a busy level.
+#include <cstdint>
 #include <glm/vec3.hpp>
 
 #include "engine/core/node.h"
@@ -23,7 +29,12 @@ class enemy_bullet_mover : public engine::NodeScript {
     void on_create() override;
     void on_start() override;
     void on_update() override;
-    void on_trigger_enter(engine::SceneNode& other) override;
+
+  private:
+    void touch(engine::SceneNode& other);
+    bool near_player(const glm::vec3& from, const glm::vec3& to) const;
+    engine::NodeRef player_;
+    uint32_t body_layers_ = 0;  // the player's layer
 };
 
 }  // namespace game

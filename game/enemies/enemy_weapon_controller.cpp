@@ -40,7 +40,11 @@ void enemy_weapon_controller::on_start() {
 void enemy_weapon_controller::on_update() {
     const InGameGUI* gui = gui_script.get();
     if (!gui || gui->Mode != 0) return;
-    enemies::face(node(), player_pos);
+    // The aim point is fixed, so the weapon only turns again when it has been moved.
+    if (const glm::vec3 at = transform().position(); at != faced_from_) {
+        enemies::face(node(), player_pos);
+        faced_from_ = at;
+    }
     if (can_fire) {
         shot_step();
         return;

@@ -3,6 +3,7 @@
 // come within range, then fires for good. A rocket-armed weapon switches at random between
 // bursts of bullets and single rockets.
 #include <glm/vec3.hpp>
+#include <limits>
 
 #include "engine/core/assets.h"
 #include "engine/core/node.h"
@@ -46,6 +47,7 @@ class enemy_weapon_controller : public engine::NodeScript {
     engine::SceneNode* fire(const engine::TemplateRef& projectile, const glm::vec3& aim);
     void mode_check(int limit);
     void choose_mode();
+    glm::vec3 faced_from_{std::numeric_limits<float>::quiet_NaN()};
 };
 
 }  // namespace game
