@@ -109,6 +109,29 @@ TEST_F(EnemyFireTest, WeaponOutOfRangeNeverFires) {
     EXPECT_EQ(count_named("EnemyBullet"), 0);
 }
 
+TEST_F(EnemyFireTest, WeaponWithoutItsPointsFiresFromItselfAndSaysWhichField) {
+    level_controller()->Mode = 0;
+    recording_player({0, 0, 0}, false);
+    auto* w = weapon({0, 2, 50}, true);
+    w->rocket.name.clear();
+    w->can_fire = true;
+    steps(1);
+    std::vector<std::string> warnings;
+    for (const auto& l : engine::log_lines())
+        if (l.text.rfind("enemy_weapon_controller", 0) == 0) warnings.push_back(l.text);
+    EXPECT_THAT(warnings, ElementsAre(::testing::HasSubstr("field \"bullet_pos\""),
+                                      ::testing::HasSubstr("field \"rocket\"")));
+    w->fire_rocket_on = false;
+    w->fire_rate = 0.04f;
+    for (int i = 0; i < 10 && count_named("EnemyBullet") == 0; ++i) steps(1);
+    ASSERT_EQ(count_named("EnemyBullet"), 1);
+    for (engine::SceneNode* r : world.roots()) {
+        if (r->name() == "EnemyBullet") {
+            EXPECT_EQ(r->transform().position(), glm::vec3(0, 2, 50));
+        }
+    }
+}
+
 TEST_F(EnemyFireTest, RocketModeFiresOneRocketThenTossesAgain) {
     level_controller()->Mode = 0;
     recording_player({0, 0, 0}, false);
