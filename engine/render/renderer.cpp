@@ -40,6 +40,10 @@ struct GpuMesh {
 struct Texture {
     GLuint id = 0;
     int width = 0, height = 0;
+    // Some texel is below half alpha, so opaque draws with it need the discarding shader.
+    bool has_cutout = false;
+    // Every texel is opaque white: drawing with it is drawing the plain colour.
+    bool all_white = false;
 };
 
 struct TextEntry {
@@ -47,10 +51,10 @@ struct TextEntry {
     uint64_t last_used = 0;
 };
 
-GLuint compile(GLenum type, const char* body, const char* what) {
+GLuint compile(GLenum type, const char* body, const std::string& defines, const char* what) {
     GLuint shader = glCreateShader(type);
-    const char* sources[] = {shaders::kHeader, body};
-    glShaderSource(shader, 2, sources, nullptr);
+    const char* sources[] = {shaders::kHeader, defines.c_str(), body};
+    glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -64,9 +68,11 @@ GLuint compile(GLenum type, const char* body, const char* what) {
     return shader;
 }
 
-GLuint link(const char* vertex, const char* fragment, const char* what) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex, what);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, what);
+// `defines` are "#define NAME" lines that pick a variant of the sources.
+GLuint link(const char* vertex, const char* fragment, const std::string& defines,
+            const char* what) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, defines, what);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, defines, what);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -98,6 +104,11 @@ Texture upload(int width, int height, const uint8_t* rgba, bool repeat) {
         std::copy_n(rgba + static_cast<std::size_t>(height - 1 - y) * row, row,
                     flipped.begin() + static_cast<std::ptrdiff_t>(y * row));
     Texture t{0, width, height};
+    t.all_white = true;
+    for (std::size_t i = 0; i < flipped.size(); i += 4) {
+        t.has_cutout = t.has_cutout || flipped[i + 3] < 128;
+        t.all_white = t.all_white && (flipped[i] & flipped[i + 1] & flipped[i + 2] & flipped[i + 3]) == 255;
+    }
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -156,6 +167,28 @@ float max_axis_scale(const glm::mat4& m) {
         {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
 }
 
+// Variant bits of the mesh and UI programs; each names the "#define" it adds to the sources.
+enum MeshVariant : unsigned { kMeshTextured = 1, kMeshLit = 2, kMeshOpaque = 4, kMeshCutout = 8 };
+constexpr unsigned kMeshVariants = 16;
+enum UiVariant : unsigned { kUiTextured = 1, kUiRadial = 2 };
+constexpr unsigned kUiVariants = 4;
+
+std::string mesh_defines(unsigned v) {
+    std::string out;
+    if (v & kMeshTextured) out += "#define TEXTURED\n";
+    if (v & kMeshLit) out += "#define LIT\n";
+    if (v & kMeshOpaque) out += "#define OPAQUE\n";
+    if (v & kMeshCutout) out += "#define CUTOUT\n";
+    return out;
+}
+
+std::string ui_defines(unsigned v) {
+    std::string out;
+    if (v & kUiTextured) out += "#define TEXTURED\n";
+    if (v & kUiRadial) out += "#define RADIAL\n";
+    return out;
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -165,9 +198,12 @@ struct Renderer::Impl {
 
     struct MeshProgram {
         GLuint id = 0;
-        GLint model, view_proj, normal_matrix, tiling, color, lit, cutout, camera, ambient, sun_dir,
-            sun_color, fog_color, fog_density, texture;
-    } mesh;
+        GLint model, view_proj, normal_matrix, tiling, color, camera, ambient, sun_dir, sun_color,
+            fog_color, fog_density, texture;
+        // The pass whose camera and environment the program holds.
+        uint64_t pass = 0;
+    };
+    MeshProgram mesh[kMeshVariants];
     struct SkyProgram {
         GLuint id = 0;
         GLint inv_view_proj, tint, rotation, sun_dir, sun_color, fog_color, fog_amount, clouds;
@@ -175,7 +211,17 @@ struct Renderer::Impl {
     struct UiProgram {
         GLuint id = 0;
         GLint screen, rect, uv, color, texture, radial;
-    } ui;
+        uint64_t frame = 0;
+    };
+    UiProgram ui[kUiVariants];
+
+    // What every mesh program of the current pass is given once, when first used in it.
+    struct PassUniforms {
+        uint64_t serial = 0;
+        glm::mat4 view_proj{1};
+        glm::vec3 camera{0}, ambient{0}, sun_dir{0, -1, 0}, sun_color{1}, fog_color{0};
+        float fog_density = 0;
+    } pass_uniforms;
 
     std::unordered_map<std::string, Texture> textures;
     std::unordered_set<std::string> warned_textures;
@@ -190,6 +236,8 @@ struct Renderer::Impl {
     GLenum front_face = GL_CW;
 
     bool build_programs();
+    MeshProgram* mesh_program(unsigned variant);
+    UiProgram* ui_program(unsigned variant, glm::vec2 screen);
     const Texture& texture(const std::string& name);
     const TextEntry* text_texture(const std::string& text, int px, int wrap, TextAlign align);
     void set_front_face(GLenum face) {
@@ -197,7 +245,7 @@ struct Renderer::Impl {
         front_face = face;
     }
     void draw_mesh(MeshShape shape, const glm::mat4& model, const Material& material,
-                   GLuint texture_id, bool cutout);
+                   const Texture& texture, bool opaque);
     void draw_pass(const ScenePass& pass, int frame_width, int frame_height);
     void draw_sky(const ScenePass& pass, float aspect);
     void draw_ui(const Frame& frame);
@@ -206,25 +254,13 @@ struct Renderer::Impl {
 };
 
 bool Renderer::Impl::build_programs() {
-    mesh.id = link(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
-    sky.id = link(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
-    ui.id = link(shaders::kUiVertex, shaders::kUiFragment, "ui");
-    if (!mesh.id || !sky.id || !ui.id) return false;
+    sky.id = link(shaders::kSkyVertex, shaders::kSkyFragment, "", "sky");
+    // The richest variants are built now so that a shader fault shows at start-up; the
+    // others follow on first use.
+    if (!sky.id || !mesh_program(kMeshTextured | kMeshLit | kMeshOpaque | kMeshCutout) ||
+        !ui_program(kUiTextured | kUiRadial, glm::vec2(1)))
+        return false;
     auto at = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-    mesh.model = at(mesh.id, "u_model");
-    mesh.view_proj = at(mesh.id, "u_view_proj");
-    mesh.normal_matrix = at(mesh.id, "u_normal_matrix");
-    mesh.tiling = at(mesh.id, "u_tiling");
-    mesh.color = at(mesh.id, "u_color");
-    mesh.lit = at(mesh.id, "u_lit");
-    mesh.cutout = at(mesh.id, "u_cutout");
-    mesh.camera = at(mesh.id, "u_camera");
-    mesh.ambient = at(mesh.id, "u_ambient");
-    mesh.sun_dir = at(mesh.id, "u_sun_dir");
-    mesh.sun_color = at(mesh.id, "u_sun_color");
-    mesh.fog_color = at(mesh.id, "u_fog_color");
-    mesh.fog_density = at(mesh.id, "u_fog_density");
-    mesh.texture = at(mesh.id, "u_texture");
     sky.inv_view_proj = at(sky.id, "u_inv_view_proj");
     sky.tint = at(sky.id, "u_tint");
     sky.rotation = at(sky.id, "u_rotation");
@@ -233,13 +269,66 @@ bool Renderer::Impl::build_programs() {
     sky.fog_color = at(sky.id, "u_fog_color");
     sky.fog_amount = at(sky.id, "u_fog_amount");
     sky.clouds = at(sky.id, "u_clouds");
-    ui.screen = at(ui.id, "u_screen");
-    ui.rect = at(ui.id, "u_rect");
-    ui.uv = at(ui.id, "u_uv");
-    ui.color = at(ui.id, "u_color");
-    ui.texture = at(ui.id, "u_texture");
-    ui.radial = at(ui.id, "u_radial");
     return true;
+}
+
+Renderer::Impl::MeshProgram* Renderer::Impl::mesh_program(unsigned variant) {
+    MeshProgram& p = mesh[variant];
+    if (!p.id) {
+        p.id = link(shaders::kMeshVertex, shaders::kMeshFragment, mesh_defines(variant), "mesh");
+        if (!p.id) return nullptr;
+        auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+        p.model = at("u_model");
+        p.view_proj = at("u_view_proj");
+        p.normal_matrix = at("u_normal_matrix");
+        p.tiling = at("u_tiling");
+        p.color = at("u_color");
+        p.camera = at("u_camera");
+        p.ambient = at("u_ambient");
+        p.sun_dir = at("u_sun_dir");
+        p.sun_color = at("u_sun_color");
+        p.fog_color = at("u_fog_color");
+        p.fog_density = at("u_fog_density");
+        p.texture = at("u_texture");
+        p.pass = 0;
+    }
+    glUseProgram(p.id);
+    const PassUniforms& u = pass_uniforms;
+    if (p.pass != u.serial) {
+        glUniform1i(p.texture, 0);
+        glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, glm::value_ptr(u.view_proj));
+        glUniform3fv(p.camera, 1, glm::value_ptr(u.camera));
+        glUniform3fv(p.ambient, 1, glm::value_ptr(u.ambient));
+        glUniform3fv(p.sun_dir, 1, glm::value_ptr(u.sun_dir));
+        glUniform3fv(p.sun_color, 1, glm::value_ptr(u.sun_color));
+        glUniform3fv(p.fog_color, 1, glm::value_ptr(u.fog_color));
+        glUniform1f(p.fog_density, u.fog_density);
+        p.pass = u.serial;
+    }
+    return &p;
+}
+
+Renderer::Impl::UiProgram* Renderer::Impl::ui_program(unsigned variant, glm::vec2 screen) {
+    UiProgram& p = ui[variant];
+    if (!p.id) {
+        p.id = link(shaders::kUiVertex, shaders::kUiFragment, ui_defines(variant), "ui");
+        if (!p.id) return nullptr;
+        auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+        p.screen = at("u_screen");
+        p.rect = at("u_rect");
+        p.uv = at("u_uv");
+        p.color = at("u_color");
+        p.texture = at("u_texture");
+        p.radial = at("u_radial");
+        p.frame = 0;
+    }
+    glUseProgram(p.id);
+    if (p.frame != frame_index) {
+        glUniform1i(p.texture, 0);
+        glUniform2f(p.screen, screen.x, screen.y);
+        p.frame = frame_index;
+    }
+    return &p;
 }
 
 const Texture& Renderer::Impl::texture(const std::string& name) {
@@ -287,7 +376,14 @@ void Renderer::Impl::evict_texts() {
 }
 
 void Renderer::Impl::draw_mesh(MeshShape shape, const glm::mat4& model, const Material& material,
-                               GLuint texture_id, bool cutout) {
+                               const Texture& tex, bool opaque) {
+    unsigned variant = 0;
+    if (!tex.all_white) variant |= kMeshTextured;
+    if (!material.unlit) variant |= kMeshLit;
+    if (opaque) variant |= kMeshOpaque;
+    if (opaque && tex.has_cutout) variant |= kMeshCutout;
+    const MeshProgram* p = mesh_program(variant);
+    if (!p) return;
     const GpuMesh& m = meshes[static_cast<int>(shape)];
     glm::mat3 linear(model);
     // The world-to-GL mirror already flips winding; a mirrored model flips it back.
@@ -296,14 +392,14 @@ void Renderer::Impl::draw_mesh(MeshShape shape, const glm::mat4& model, const Ma
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);
-    glm::mat3 normal_matrix = glm::transpose(glm::inverse(linear));
-    glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(mesh.normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
-    glUniform2fv(mesh.tiling, 1, glm::value_ptr(material.tiling));
-    glUniform4fv(mesh.color, 1, glm::value_ptr(material.color));
-    glUniform1i(mesh.lit, material.unlit ? 0 : 1);
-    glUniform1i(mesh.cutout, cutout ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, texture_id);
+    glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(model));
+    if (variant & kMeshLit) {
+        glm::mat3 normal_matrix = glm::transpose(glm::inverse(linear));
+        glUniformMatrix3fv(p->normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
+    }
+    glUniform2fv(p->tiling, 1, glm::value_ptr(material.tiling));
+    glUniform4fv(p->color, 1, glm::value_ptr(material.color));
+    glBindTexture(GL_TEXTURE_2D, tex.id);
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr);
     ++stats.draw_calls;
@@ -335,54 +431,45 @@ void Renderer::Impl::draw_pass(const ScenePass& pass, int frame_width, int frame
     };
 
     const Environment& env = pass.env;
-    glm::vec3 sun_dir = glm::length(env.sun_direction) > 0 ? glm::normalize(env.sun_direction)
-                                                           : glm::vec3(0, -1, 0);
-    glUseProgram(mesh.id);
-    glUniform1i(mesh.texture, 0);
+    PassUniforms& u = pass_uniforms;
+    ++u.serial;
+    u.view_proj = view_proj;
+    u.camera = cam.position;
+    u.ambient = env.ambient;
+    u.sun_dir = glm::length(env.sun_direction) > 0 ? glm::normalize(env.sun_direction)
+                                                   : glm::vec3(0, -1, 0);
+    u.sun_color = env.sun_color;
+    u.fog_color = env.fog_color;
+    u.fog_density = env.fog ? std::max(env.fog_density, 0.0f) : 0.0f;
     glActiveTexture(GL_TEXTURE0);
-    glUniformMatrix4fv(mesh.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
-    glUniform3fv(mesh.camera, 1, glm::value_ptr(cam.position));
-    glUniform3fv(mesh.ambient, 1, glm::value_ptr(env.ambient));
-    glUniform3fv(mesh.sun_dir, 1, glm::value_ptr(sun_dir));
-    glUniform3fv(mesh.sun_color, 1, glm::value_ptr(env.sun_color));
-    glUniform3fv(mesh.fog_color, 1, glm::value_ptr(env.fog_color));
-    glUniform1f(mesh.fog_density, env.fog ? std::max(env.fog_density, 0.0f) : 0.0f);
 
-    // Opaque first, grouped by texture and shape to spare state changes.
-    struct Opaque {
-        const DrawItem* item;
-        GLuint texture;
-    };
-    std::vector<Opaque> opaque;
-    struct Blended {
+    struct Sorted {
         float distance_sq;
         const DrawItem* item;
         const WorldText* text;
     };
-    std::vector<Blended> blended;
+    std::vector<Sorted> opaque, blended;
     opaque.reserve(pass.items.size());
     for (const DrawItem& item : pass.items) {
         if (!visible(item)) {
             ++stats.culled;
             continue;
         }
-        if (item.material.transparent) {
-            glm::vec3 d = glm::vec3(item.model[3]) - cam.position;
-            blended.push_back({glm::dot(d, d), &item, nullptr});
-        } else {
-            opaque.push_back({&item, texture(item.material.texture).id});
-        }
+        glm::vec3 d = glm::vec3(item.model[3]) - cam.position;
+        (item.material.transparent ? blended : opaque).push_back({glm::dot(d, d), &item, nullptr});
     }
-    std::stable_sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
-        if (a.texture != b.texture) return a.texture < b.texture;
-        return static_cast<int>(a.item->shape) < static_cast<int>(b.item->shape);
+    // Opaque nearest first, so the depth test turns away the hidden pixels before they are
+    // shaded; equal distances keep their submission order.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Sorted& a, const Sorted& b) {
+        return a.distance_sq < b.distance_sq;
     });
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glCullFace(GL_BACK);
-    for (const Opaque& o : opaque)
-        draw_mesh(o.item->shape, o.item->model, o.item->material, o.texture, true);
+    for (const Sorted& o : opaque)
+        draw_mesh(o.item->shape, o.item->model, o.item->material, texture(o.item->material.texture),
+                  true);
 
     if (cam.clear_color) draw_sky(pass, aspect);
 
@@ -392,17 +479,16 @@ void Renderer::Impl::draw_pass(const ScenePass& pass, int frame_width, int frame
     }
     if (blended.empty()) return;
     // Farthest first; equal distances keep their submission order.
-    std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
+    std::stable_sort(blended.begin(), blended.end(), [](const Sorted& a, const Sorted& b) {
         return a.distance_sq > b.distance_sq;
     });
-    glUseProgram(mesh.id);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glDepthMask(GL_FALSE);
-    for (const Blended& b : blended) {
+    for (const Sorted& b : blended) {
         if (b.item) {
             draw_mesh(b.item->shape, b.item->model, b.item->material,
-                      texture(b.item->material.texture).id, false);
+                      texture(b.item->material.texture), false);
             continue;
         }
         const WorldText& t = *b.text;
@@ -418,7 +504,7 @@ void Renderer::Impl::draw_pass(const ScenePass& pass, int frame_width, int frame
         m.transparent = true;
         m.double_sided = true;
         draw_mesh(MeshShape::Quad, t.model * glm::scale(glm::mat4(1), glm::vec3(width, height, 1)),
-                  m, entry->texture.id, false);
+                  m, entry->texture, false);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -437,10 +523,11 @@ void Renderer::Impl::draw_sky(const ScenePass& pass, float aspect) {
             std::max(env.fog_density, 0.0f) * std::min(pass.camera.far_plane, kHorizonDistance);
         fog_amount = 1 - std::exp(-fd * fd);
     }
+    const float rotation = glm::radians(env.sky_rotation_deg);
     glUseProgram(sky.id);
     glUniformMatrix4fv(sky.inv_view_proj, 1, GL_FALSE, glm::value_ptr(inv));
     glUniform3fv(sky.tint, 1, glm::value_ptr(glm::vec3(env.sky_tint)));
-    glUniform1f(sky.rotation, glm::radians(env.sky_rotation_deg));
+    glUniform2f(sky.rotation, std::cos(rotation), std::sin(rotation));
     glUniform3fv(sky.sun_dir, 1, glm::value_ptr(sun_dir));
     glUniform3fv(sky.sun_color, 1, glm::value_ptr(env.sun_color));
     glUniform3fv(sky.fog_color, 1, glm::value_ptr(env.fog_color));
@@ -465,27 +552,27 @@ void Renderer::Impl::draw_ui(const Frame& frame) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glUseProgram(ui.id);
-    glUniform1i(ui.texture, 0);
     glActiveTexture(GL_TEXTURE0);
-    glUniform2f(ui.screen, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    const glm::vec2 screen(static_cast<float>(frame.width), static_cast<float>(frame.height));
     glBindVertexArray(empty_vao);
     for (const UiItem& item : frame.ui) {
         glm::vec4 rect = item.rect;
         // Texture v runs bottom to top, the rect top to bottom.
         glm::vec4 uv(0, 1, 1, 0);
+        unsigned variant = 0;
         float radial = -1;
-        GLuint texture_id = 0;
+        const Texture* tex = nullptr;
         if (item.kind == UiItem::Kind::Rect) {
             float amount = std::clamp(item.fill_amount, 0.0f, 1.0f);
             if (item.fill != FillMode::None && amount <= 0) continue;
             if (item.fill == FillMode::Horizontal) {
                 rect.z *= amount;
                 uv.z = amount;
-            } else if (item.fill == FillMode::Radial) {
+            } else if (item.fill == FillMode::Radial && amount < 1) {
                 radial = amount;
+                variant |= kUiRadial;
             }
-            texture_id = texture(item.texture).id;
+            tex = &texture(item.texture);
         } else {
             int px = std::max(1, static_cast<int>(std::lround(item.font_px)));
             int wrap = rect.z >= 1 ? static_cast<int>(rect.z) : 0;
@@ -498,13 +585,16 @@ void Renderer::Impl::draw_ui(const Frame& frame) {
                                                         : rect.x + rect.z - w;
             // Whole pixels keep glyphs sharp.
             rect = glm::vec4(std::round(x), std::round(rect.y + (rect.w - h) / 2), w, h);
-            texture_id = entry->texture.id;
+            tex = &entry->texture;
         }
-        glUniform4fv(ui.rect, 1, glm::value_ptr(rect));
-        glUniform4fv(ui.uv, 1, glm::value_ptr(uv));
-        glUniform4fv(ui.color, 1, glm::value_ptr(item.color));
-        glUniform1f(ui.radial, radial);
-        glBindTexture(GL_TEXTURE_2D, texture_id);
+        if (!tex->all_white) variant |= kUiTextured;
+        const UiProgram* p = ui_program(variant, screen);
+        if (!p) continue;
+        glUniform4fv(p->rect, 1, glm::value_ptr(rect));
+        glUniform4fv(p->uv, 1, glm::value_ptr(uv));
+        glUniform4fv(p->color, 1, glm::value_ptr(item.color));
+        if (variant & kUiRadial) glUniform1f(p->radial, radial);
+        glBindTexture(GL_TEXTURE_2D, tex->id);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         ++stats.draw_calls;
     }
@@ -520,9 +610,17 @@ void Renderer::Impl::release() {
     }
     if (empty_vao) glDeleteVertexArrays(1, &empty_vao);
     empty_vao = 0;
-    for (GLuint p : {mesh.id, sky.id, ui.id})
-        if (p) glDeleteProgram(p);
-    mesh.id = sky.id = ui.id = 0;
+    for (MeshProgram& p : mesh) {
+        if (p.id) glDeleteProgram(p.id);
+        p = MeshProgram{};
+    }
+    for (UiProgram& p : ui) {
+        if (p.id) glDeleteProgram(p.id);
+        p = UiProgram{};
+    }
+    if (sky.id) glDeleteProgram(sky.id);
+    sky.id = 0;
+
     for (auto& [name, t] : textures) glDeleteTextures(1, &t.id);
     textures.clear();
     for (auto& [key, e] : text_cache)

@@ -26,6 +26,11 @@ void main() {
 )";
 
 // Lambert from one sun plus ambient, a little Blinn specular, exp2 fog by eye distance.
+// Built in variants chosen per draw, so no pixel pays for what its material does not use:
+// TEXTURED samples the texture (a plain colour does not), LIT applies the sun, OPAQUE writes
+// alpha 1, CUTOUT discards texels below half alpha. Only CUTOUT discards: a shader that may
+// discard has its depth test run after shading on a software rasteriser, so every hidden pixel
+// would be shaded in full.
 const char* const kMeshFragment = R"(
 precision highp float;
 in vec3 v_world;
@@ -34,8 +39,6 @@ in vec2 v_uv;
 out vec4 o_color;
 uniform sampler2D u_texture;
 uniform vec4 u_color;
-uniform int u_lit;
-uniform int u_cutout;
 uniform vec3 u_camera;
 uniform vec3 u_ambient;
 uniform vec3 u_sun_dir;
@@ -43,27 +46,37 @@ uniform vec3 u_sun_color;
 uniform vec3 u_fog_color;
 uniform float u_fog_density;
 void main() {
+#ifdef TEXTURED
     vec4 texel = texture(u_texture, v_uv);
+#else
+    vec4 texel = vec4(1.0);
+#endif
+#ifdef CUTOUT
     // Cut-outs follow the texture alone, so an opaque material's colour alpha never hides it.
-    if (u_cutout != 0 && texel.a < 0.5) discard;
+    if (texel.a < 0.5) discard;
+#endif
     vec4 albedo = texel * u_color;
     vec3 to_eye = u_camera - v_world;
     float dist = length(to_eye);
     vec3 rgb = albedo.rgb;
-    if (u_lit != 0) {
-        vec3 n = normalize(v_normal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 l = -u_sun_dir;
-        float diffuse = max(dot(n, l), 0.0);
-        vec3 h = normalize(l + to_eye / max(dist, 1e-4));
-        float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.15 : 0.0;
-        rgb = rgb * (u_ambient + u_sun_color * diffuse) + u_sun_color * specular;
-    }
+#ifdef LIT
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 l = -u_sun_dir;
+    float diffuse = max(dot(n, l), 0.0);
+    vec3 h = normalize(l + to_eye / max(dist, 1e-4));
+    float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.15 : 0.0;
+    rgb = rgb * (u_ambient + u_sun_color * diffuse) + u_sun_color * specular;
+#endif
     if (u_fog_density > 0.0) {
         float fd = u_fog_density * dist;
         rgb = mix(u_fog_color, rgb, exp(-fd * fd));
     }
-    o_color = vec4(rgb, u_cutout != 0 ? 1.0 : albedo.a);
+#ifdef OPAQUE
+    o_color = vec4(rgb, 1.0);
+#else
+    o_color = vec4(rgb, albedo.a);
+#endif
 }
 )";
 
@@ -87,7 +100,8 @@ precision highp float;
 in vec4 v_far;
 out vec4 o_color;
 uniform vec3 u_tint;
-uniform float u_rotation;
+// cos and sin of the sky rotation.
+uniform vec2 u_rotation;
 uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
 uniform vec3 u_fog_color;
@@ -101,10 +115,11 @@ void main() {
     vec3 below = mix(u_tint, vec3(0.42, 0.40, 0.36), 0.6);
     vec3 col = e >= 0.0 ? mix(horizon, zenith, pow(e, 0.6))
                         : mix(horizon, below, clamp(pow(-e, 0.4), 0.0, 1.0));
-    float sun = max(dot(dir, -u_sun_dir), 0.0);
-    col += u_sun_color * (pow(sun, 800.0) * 2.0 + pow(sun, 12.0) * 0.18);
-    float c = cos(u_rotation);
-    float s = sin(u_rotation);
+    // The disc and the glow share one logarithm: pow(x, k) is exp2(k * log2(x)).
+    float log_sun = log2(max(dot(dir, -u_sun_dir), 1e-6));
+    col += u_sun_color * (exp2(800.0 * log_sun) * 2.0 + exp2(12.0 * log_sun) * 0.18);
+    float c = u_rotation.x;
+    float s = u_rotation.y;
     vec3 r = vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z);
     if (r.y > 0.0) {
         vec2 uv = r.xz / (r.y + 0.15) * 1.3;
@@ -138,7 +153,8 @@ void main() {
 }
 )";
 
-// Radial fill: clockwise from the top; u_radial < 0 turns it off.
+// Variants: TEXTURED samples the texture (a plain rect does not); RADIAL fills clockwise from
+// the top up to u_radial of a turn.
 const char* const kUiFragment = R"(
 precision highp float;
 in vec2 v_uv;
@@ -148,13 +164,17 @@ uniform sampler2D u_texture;
 uniform vec4 u_color;
 uniform float u_radial;
 void main() {
-    if (u_radial >= 0.0) {
-        vec2 p = v_local - vec2(0.5);
-        float angle = atan(p.x, -p.y);
-        if (angle < 0.0) angle += 6.28318531;
-        if (angle > u_radial * 6.28318531) discard;
-    }
+#ifdef RADIAL
+    vec2 p = v_local - vec2(0.5);
+    float angle = atan(p.x, -p.y);
+    if (angle < 0.0) angle += 6.28318531;
+    if (angle > u_radial * 6.28318531) discard;
+#endif
+#ifdef TEXTURED
     o_color = texture(u_texture, v_uv) * u_color;
+#else
+    o_color = u_color;
+#endif
 }
 )";
 

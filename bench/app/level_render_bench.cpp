@@ -1,0 +1,148 @@
+// CPU cost of a frame of the level scene drawn at 1280x720 on the software renderer (Mesa
+// llvmpipe through SDL's offscreen EGL driver), with the scope down and raised.
+//
+// The figure that matters is the CPU column: with MeasureProcessCPUTime it is the user+sys time
+// of the whole process, llvmpipe's raster threads included, so it holds on a machine shared with
+// other work. Run it as the two-core phone-class target:
+//
+//   taskset -c 0,1 env LP_NUM_THREADS=2 build/quelmoria_bench --benchmark_filter=Level
+//
+// 60 fps on two cores needs the whole frame under 16.7 ms of wall time, so well under 33 ms of
+// CPU spread over both cores.
+//
+// Process CPU per frame, ms (median of 3 runs, taskset -c 0,1, LP_NUM_THREADS=2):
+//                        level 1   level 1 scope   level 4   level 4 scope
+//   before                  BEFORE_1   BEFORE_1S      BEFORE_4   BEFORE_4S
+//   after                   AFTER_1    AFTER_1S       AFTER_4    AFTER_4S
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_device.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/renderer.h"
+#include "engine/scene_render/frame_builder.h"
+#include "engine/scene_render/pictures.h"
+#include "engine/ui/ui_system.h"
+#include "engine/window/window.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr int kWidth = 1280, kHeight = 720;
+
+// The level scene past its briefing, in play, with a window and renderer to draw it.
+class LevelOnScreen {
+  public:
+    LevelOnScreen(int level, bool scope) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        engine::set_log_echo(false);
+        engine::audio::audio().open(true);
+        world_.add_system(&engine::input());
+        world_.add_system(&engine::ui_system());
+        world_.add_system(&engine::physics_system(world_));
+        struct NoRefs : engine::RefResolver {
+            engine::NodeRef resolve_node(const engine::json&) override { return {}; }
+        } none;
+        if (const auto* v = engine::find_static_value("GameManager.level_no")) v->set(level, none);
+        world_.scenes().load_build_list();
+        ok_ = world_.scenes().load_now("1");
+        steps(3);
+        ok_ = ok_ && press("Canvas/Briefing/Panel/Start");
+        steps(30);
+        if (scope) ok_ = ok_ && press("Canvas/HUD/Zoom");
+        steps(30);
+        ok_ = ok_ && window_.create("bench", kWidth, kHeight, false, true) && renderer_.init();
+        if (ok_) engine::register_content_pictures(renderer_);
+    }
+    ~LevelOnScreen() {
+        renderer_.shutdown();
+        world_.remove_system(&engine::physics_system(world_));
+        world_.remove_system(&engine::ui_system());
+        world_.remove_system(&engine::input());
+    }
+    bool ok() const { return ok_; }
+
+    // One frame as the window runs it: the game step, the draw lists, the drawing, the swap.
+    void frame() {
+        world_.step_frame(kFrame);
+        draw();
+        window_.swap();
+    }
+    void draw() {
+        engine::build_frame(world_, kWidth, kHeight, frame_);
+        renderer_.render(frame_);
+        glFinish();
+    }
+    engine::render::Renderer& renderer() { return renderer_; }
+
+  private:
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) world_.step_frame(kFrame);
+    }
+    bool press(const std::string& path) {
+        engine::SceneNode* n = world_.find_path(path);
+        if (!n || !n->active_in_hierarchy()) return false;
+        for (auto* s : n->scripts())
+            if (const engine::MethodInfo* m = s->type().method("press"))
+                return m->thunk(s, *m, engine::Value{}, nullptr);
+        return false;
+    }
+
+    engine::World world_;
+    engine::window::Window window_;
+    engine::render::Renderer renderer_;
+    engine::render::Frame frame_;
+    bool ok_ = false;
+};
+
+void report(benchmark::State& state, LevelOnScreen& level) {
+    const auto& stats = level.renderer().stats();
+    state.counters["draw_calls"] = stats.draw_calls;
+    state.counters["triangles"] = stats.triangles;
+}
+
+// args: level, scope raised (0/1).
+void BM_LevelFrame(benchmark::State& state) {
+    LevelOnScreen level(static_cast<int>(state.range(0)), state.range(1) != 0);
+    if (!level.ok()) {
+        state.SkipWithError("the level scene or the GL context did not come up");
+        return;
+    }
+    level.frame();
+    for (auto _ : state) level.frame();
+    report(state, level);
+}
+BENCHMARK(BM_LevelFrame)
+    ->ArgsProduct({{1, 4}, {0, 1}})
+    ->ArgNames({"level", "scope"})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The drawing alone (draw lists and GL), the game frozen: where the renderer's share goes.
+void BM_LevelDraw(benchmark::State& state) {
+    LevelOnScreen level(static_cast<int>(state.range(0)), state.range(1) != 0);
+    if (!level.ok()) {
+        state.SkipWithError("the level scene or the GL context did not come up");
+        return;
+    }
+    level.draw();
+    for (auto _ : state) level.draw();
+    report(state, level);
+}
+BENCHMARK(BM_LevelDraw)
+    ->ArgsProduct({{1, 4}, {0, 1}})
+    ->ArgNames({"level", "scope"})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
