@@ -44,7 +44,37 @@ struct Texture {
     bool has_cutout = false;
     // Every texel is opaque white: drawing with it is drawing the plain colour.
     bool all_white = false;
+    // Every texel is fully opaque.
+    bool opaque = false;
 };
+
+// A rectangle in GL window pixels, origin bottom-left, x1 and y1 exclusive.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+// Narrows `box` past every occluder that spans it fully across and covers one of its edges,
+// as the scope's black side bars do; pixels hidden that way need no 3D drawing at all.
+PixelBox uncovered(PixelBox box, const std::vector<PixelBox>& occluders) {
+    for (bool changed = true; changed && !box.empty();) {
+        changed = false;
+        for (const PixelBox& o : occluders) {
+            const PixelBox before = box;
+            if (o.y0 <= box.y0 && o.y1 >= box.y1) {
+                if (o.x0 <= box.x0 && o.x1 > box.x0) box.x0 = o.x1;
+                if (o.x1 >= box.x1 && o.x0 < box.x1) box.x1 = o.x0;
+            }
+            if (o.x0 <= box.x0 && o.x1 >= box.x1) {
+                if (o.y0 <= box.y0 && o.y1 > box.y0) box.y0 = o.y1;
+                if (o.y1 >= box.y1 && o.y0 < box.y1) box.y1 = o.y0;
+            }
+            changed = changed || before.x0 != box.x0 || before.x1 != box.x1 ||
+                      before.y0 != box.y0 || before.y1 != box.y1;
+        }
+    }
+    return box;
+}
 
 struct TextEntry {
     Texture texture;
@@ -105,7 +135,9 @@ Texture upload(int width, int height, const uint8_t* rgba, bool repeat) {
                     flipped.begin() + static_cast<std::ptrdiff_t>(y * row));
     Texture t{0, width, height};
     t.all_white = true;
+    t.opaque = true;
     for (std::size_t i = 0; i < flipped.size(); i += 4) {
+        t.opaque = t.opaque && flipped[i + 3] == 255;
         t.has_cutout = t.has_cutout || flipped[i + 3] < 128;
         t.all_white = t.all_white && (flipped[i] & flipped[i + 1] & flipped[i + 2] & flipped[i + 3]) == 255;
     }
@@ -246,7 +278,10 @@ struct Renderer::Impl {
     }
     void draw_mesh(MeshShape shape, const glm::mat4& model, const Material& material,
                    const Texture& texture, bool opaque);
-    void draw_pass(const ScenePass& pass, int frame_width, int frame_height);
+    void draw_pass(const ScenePass& pass, int frame_width, int frame_height,
+                   const std::vector<PixelBox>& occluders);
+    // A UI rect that hides everything under it: fully opaque colour and texture, no fill.
+    bool hides_below(const UiItem& item);
     void draw_sky(const ScenePass& pass, float aspect);
     void draw_ui(const Frame& frame);
     void evict_texts();
@@ -406,16 +441,24 @@ void Renderer::Impl::draw_mesh(MeshShape shape, const glm::mat4& model, const Ma
     stats.triangles += m.index_count / 3;
 }
 
-void Renderer::Impl::draw_pass(const ScenePass& pass, int frame_width, int frame_height) {
+bool Renderer::Impl::hides_below(const UiItem& item) {
+    return item.kind == UiItem::Kind::Rect && item.color.w >= 1 &&
+           (item.fill == FillMode::None || item.fill_amount >= 1) && texture(item.texture).opaque;
+}
+
+void Renderer::Impl::draw_pass(const ScenePass& pass, int frame_width, int frame_height,
+                               const std::vector<PixelBox>& occluders) {
     const CameraView& cam = pass.camera;
     int vx = static_cast<int>(std::lround(cam.viewport.x * frame_width));
     int vy = static_cast<int>(std::lround(cam.viewport.y * frame_height));
     int vw = static_cast<int>(std::lround(cam.viewport.z * frame_width));
     int vh = static_cast<int>(std::lround(cam.viewport.w * frame_height));
     if (vw <= 0 || vh <= 0) return;
+    const PixelBox shown = uncovered({vx, vy, vx + vw, vy + vh}, occluders);
+    if (shown.empty()) return;
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(vx, vy, vw, vh);
+    glScissor(shown.x0, shown.y0, shown.x1 - shown.x0, shown.y1 - shown.y0);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
 
@@ -551,6 +594,7 @@ void Renderer::Impl::draw_ui(const Frame& frame) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
+    bool blending = true;
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glActiveTexture(GL_TEXTURE0);
     const glm::vec2 screen(static_cast<float>(frame.width), static_cast<float>(frame.height));
@@ -590,6 +634,15 @@ void Renderer::Impl::draw_ui(const Frame& frame) {
         if (!tex->all_white) variant |= kUiTextured;
         const UiProgram* p = ui_program(variant, screen);
         if (!p) continue;
+        // Blending reads the framebuffer back; what hides everything below needs none.
+        const bool blend = !hides_below(item);
+        if (blend != blending) {
+            if (blend)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+            blending = blend;
+        }
         glUniform4fv(p->rect, 1, glm::value_ptr(rect));
         glUniform4fv(p->uv, 1, glm::value_ptr(uv));
         glUniform4fv(p->color, 1, glm::value_ptr(item.color));
@@ -698,7 +751,19 @@ void Renderer::render(const Frame& frame) {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (const ScenePass& pass : frame.passes) d.draw_pass(pass, frame.width, frame.height);
+    // Window rects of the UI that hide the scene under them, bottom-left origin as GL counts.
+    std::vector<PixelBox> occluders;
+    for (const UiItem& item : frame.ui) {
+        if (!d.hides_below(item)) continue;
+        const glm::vec4& r = item.rect;
+        // Only whole pixels inside the rect count as hidden.
+        occluders.push_back({static_cast<int>(std::ceil(r.x)),
+                             frame.height - static_cast<int>(std::floor(r.y + r.w)),
+                             static_cast<int>(std::floor(r.x + r.z)),
+                             frame.height - static_cast<int>(std::ceil(r.y))});
+    }
+    for (const ScenePass& pass : frame.passes)
+        d.draw_pass(pass, frame.width, frame.height, occluders);
     d.draw_ui(frame);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);

@@ -113,8 +113,8 @@ void main() {
     vec3 zenith = u_tint * 0.8;
     vec3 horizon = mix(u_tint, vec3(1.0), 0.5);
     vec3 below = mix(u_tint, vec3(0.42, 0.40, 0.36), 0.6);
-    vec3 col = e >= 0.0 ? mix(horizon, zenith, pow(e, 0.6))
-                        : mix(horizon, below, clamp(pow(-e, 0.4), 0.0, 1.0));
+    float t = pow(abs(e), e >= 0.0 ? 0.6 : 0.4);
+    vec3 col = mix(horizon, e >= 0.0 ? zenith : below, min(t, 1.0));
     // The disc and the glow share one logarithm: pow(x, k) is exp2(k * log2(x)).
     float log_sun = log2(max(dot(dir, -u_sun_dir), 1e-6));
     col += u_sun_color * (exp2(800.0 * log_sun) * 2.0 + exp2(12.0 * log_sun) * 0.18);
