@@ -46,6 +46,7 @@ struct Texture {
     bool all_white = false;
     // Every texel is fully opaque.
     bool opaque = false;
+    bool repeat = false;
 };
 
 // A rectangle in GL window pixels, origin bottom-left, x1 and y1 exclusive.
@@ -134,6 +135,7 @@ Texture upload(int width, int height, const uint8_t* rgba, bool repeat) {
         std::copy_n(rgba + static_cast<std::size_t>(height - 1 - y) * row, row,
                     flipped.begin() + static_cast<std::ptrdiff_t>(y * row));
     Texture t{0, width, height};
+    t.repeat = repeat;
     t.all_white = true;
     t.opaque = true;
     for (std::size_t i = 0; i < flipped.size(); i += 4) {
@@ -227,6 +229,10 @@ struct Renderer::Impl {
     bool ready = false;
     GpuMesh meshes[kShapeCount];
     GLuint empty_vao = 0;
+    // Bilinear without mipmaps, clamped [0] and repeating [1]: for UI rects drawn at their
+    // texture's size or larger, where mipmaps are never read but would still cost the
+    // software rasteriser a level-of-detail computation per pixel.
+    GLuint magnify_samplers[2] = {0, 0};
 
     struct MeshProgram {
         GLuint id = 0;
@@ -647,10 +653,14 @@ void Renderer::Impl::draw_ui(const Frame& frame) {
         glUniform4fv(p->uv, 1, glm::value_ptr(uv));
         glUniform4fv(p->color, 1, glm::value_ptr(item.color));
         if (variant & kUiRadial) glUniform1f(p->radial, radial);
+        const bool magnified = rect.z >= static_cast<float>(tex->width) &&
+                               rect.w >= static_cast<float>(tex->height);
+        glBindSampler(0, magnified ? magnify_samplers[tex->repeat ? 1 : 0] : 0);
         glBindTexture(GL_TEXTURE_2D, tex->id);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         ++stats.draw_calls;
     }
+    glBindSampler(0, 0);
     glDisable(GL_BLEND);
 }
 
@@ -663,6 +673,8 @@ void Renderer::Impl::release() {
     }
     if (empty_vao) glDeleteVertexArrays(1, &empty_vao);
     empty_vao = 0;
+    if (magnify_samplers[0]) glDeleteSamplers(2, magnify_samplers);
+    magnify_samplers[0] = magnify_samplers[1] = 0;
     for (MeshProgram& p : mesh) {
         if (p.id) glDeleteProgram(p.id);
         p = MeshProgram{};
@@ -703,6 +715,14 @@ bool Renderer::init(const std::filesystem::path& font) {
     for (int s = 0; s < kShapeCount; ++s)
         d.meshes[s] = upload(build_mesh(static_cast<MeshShape>(s)));
     glGenVertexArrays(1, &d.empty_vao);
+    glGenSamplers(2, d.magnify_samplers);
+    for (int i = 0; i < 2; ++i) {
+        const GLint wrap = i ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glSamplerParameteri(d.magnify_samplers[i], GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(d.magnify_samplers[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(d.magnify_samplers[i], GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(d.magnify_samplers[i], GL_TEXTURE_WRAP_T, wrap);
+    }
     for (const std::string& name : builtin_texture_names()) {
         Image image = make_builtin_texture(name);
         d.textures[name] = upload(image.width, image.height, image.rgba.data(), true);

@@ -65,7 +65,13 @@ void main() {
     vec3 l = -u_sun_dir;
     float diffuse = max(dot(n, l), 0.0);
     vec3 h = normalize(l + to_eye / max(dist, 1e-4));
-    float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.15 : 0.0;
+    // x^32 by squaring: a software rasteriser pays far more for pow's log and exp.
+    float s2 = max(dot(n, h), 0.0);
+    s2 *= s2;
+    s2 *= s2;
+    s2 *= s2;
+    s2 *= s2;
+    float specular = diffuse > 0.0 ? s2 * s2 * 0.15 : 0.0;
     rgb = rgb * (u_ambient + u_sun_color * diffuse) + u_sun_color * specular;
 #endif
     if (u_fog_density > 0.0) {
@@ -115,9 +121,19 @@ void main() {
     vec3 below = mix(u_tint, vec3(0.42, 0.40, 0.36), 0.6);
     float t = pow(abs(e), e >= 0.0 ? 0.6 : 0.4);
     vec3 col = mix(horizon, e >= 0.0 ? zenith : below, min(t, 1.0));
-    // The disc and the glow share one logarithm: pow(x, k) is exp2(k * log2(x)).
-    float log_sun = log2(max(dot(dir, -u_sun_dir), 1e-6));
-    col += u_sun_color * (exp2(800.0 * log_sun) * 2.0 + exp2(12.0 * log_sun) * 0.18);
+    // sun^800 for the disc and sun^12 for the glow, by squaring (cheaper than pow's log and
+    // exp on a software rasteriser): 800 = 512 + 256 + 32, 12 = 8 + 4.
+    float s1 = max(dot(dir, -u_sun_dir), 0.0);
+    float s4 = s1 * s1;
+    s4 *= s4;
+    float s8 = s4 * s4;
+    float s32 = s8 * s8;
+    s32 *= s32;
+    float s256 = s32 * s32;
+    s256 *= s256;
+    s256 *= s256;
+    float s512 = s256 * s256;
+    col += u_sun_color * (s512 * s256 * s32 * 2.0 + s8 * s4 * 0.18);
     float c = u_rotation.x;
     float s = u_rotation.y;
     vec3 r = vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z);
