@@ -47,7 +47,59 @@ struct Texture {
     // Every texel is fully opaque.
     bool opaque = false;
     bool repeat = false;
+    // For large textures: the parts that are not fully transparent, as fractions of the image
+    // (left, top, right, bottom; top row first). Empty means draw it whole.
+    std::vector<glm::vec4> visible_parts;
 };
+
+// Splits a large texture into a grid and keeps the rectangles of cells where bilinear sampling
+// can give any alpha at all (a cell and a one-texel border around it). A full-screen overlay such
+// as a scope mask or reticle is mostly clear, and a software rasteriser pays for every pixel of
+// a blended quad, clear or not.
+std::vector<glm::vec4> visible_parts(int width, int height, const uint8_t* rgba, bool repeat) {
+    constexpr int kCells = 16, kMinSize = 128;
+    std::vector<glm::vec4> parts;
+    if (width < kMinSize || height < kMinSize) return parts;
+    auto edge = [](int cell, int size) { return cell * size / kCells; };
+    auto cell_clear = [&](int cx, int cy) {
+        int x0 = edge(cx, width) - 1, x1 = edge(cx + 1, width) + 1;
+        int y0 = edge(cy, height) - 1, y1 = edge(cy + 1, height) + 1;
+        // A repeating texture blends across its edges; keep such cells.
+        if (repeat && (x0 < 0 || y0 < 0 || x1 > width || y1 > height)) return false;
+        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, width); ++x)
+                if (rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3] != 0) return false;
+        return true;
+    };
+    bool all_visible = true;
+    for (int cy = 0; cy < kCells; ++cy) {
+        for (int cx = 0; cx < kCells;) {
+            if (cell_clear(cx, cy)) {
+                all_visible = false;
+                ++cx;
+                continue;
+            }
+            int end = cx + 1;
+            while (end < kCells && !cell_clear(end, cy)) ++end;
+            glm::vec4 part(static_cast<float>(cx) / kCells, static_cast<float>(cy) / kCells,
+                           static_cast<float>(end) / kCells, static_cast<float>(cy + 1) / kCells);
+            // A run the same as one in the row above extends it downwards.
+            auto above = std::find_if(parts.begin(), parts.end(), [&](const glm::vec4& p) {
+                return p.x == part.x && p.z == part.z && p.w == part.y;
+            });
+            if (above != parts.end())
+                above->w = part.w;
+            else
+                parts.push_back(part);
+            cx = end;
+        }
+    }
+    if (all_visible)
+        parts.clear();
+    else if (parts.empty())
+        parts.push_back(glm::vec4(0));  // all clear: one part of no width
+    return parts;
+}
 
 // A rectangle in GL window pixels, origin bottom-left, x1 and y1 exclusive.
 struct PixelBox {
@@ -134,8 +186,11 @@ Texture upload(int width, int height, const uint8_t* rgba, bool repeat) {
     for (int y = 0; y < height; ++y)
         std::copy_n(rgba + static_cast<std::size_t>(height - 1 - y) * row, row,
                     flipped.begin() + static_cast<std::ptrdiff_t>(y * row));
-    Texture t{0, width, height};
+    Texture t;
+    t.width = width;
+    t.height = height;
     t.repeat = repeat;
+    t.visible_parts = visible_parts(width, height, rgba, repeat);
     t.all_white = true;
     t.opaque = true;
     for (std::size_t i = 0; i < flipped.size(); i += 4) {
@@ -657,6 +712,20 @@ void Renderer::Impl::draw_ui(const Frame& frame) {
                                rect.w >= static_cast<float>(tex->height);
         glBindSampler(0, magnified ? magnify_samplers[tex->repeat ? 1 : 0] : 0);
         glBindTexture(GL_TEXTURE_2D, tex->id);
+        // Magnified, each pixel reads only the texels next to its own, so the clear parts of a
+        // large texture can be left out; a cropped or swept fill keeps the whole quad.
+        if (magnified && blend && item.fill == FillMode::None && !tex->visible_parts.empty()) {
+            for (const glm::vec4& part : tex->visible_parts) {
+                if (part.z <= part.x) continue;
+                const glm::vec4 sub(rect.x + part.x * rect.z, rect.y + part.y * rect.w,
+                                    (part.z - part.x) * rect.z, (part.w - part.y) * rect.w);
+                glUniform4fv(p->rect, 1, glm::value_ptr(sub));
+                glUniform4f(p->uv, part.x, 1 - part.y, part.z, 1 - part.w);
+                glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+                ++stats.draw_calls;
+            }
+            continue;
+        }
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         ++stats.draw_calls;
     }
