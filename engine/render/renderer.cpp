@@ -196,7 +196,8 @@ Texture upload(int width, int height, const uint8_t* rgba, bool repeat) {
     for (std::size_t i = 0; i < flipped.size(); i += 4) {
         t.opaque = t.opaque && flipped[i + 3] == 255;
         t.has_cutout = t.has_cutout || flipped[i + 3] < 128;
-        t.all_white = t.all_white && (flipped[i] & flipped[i + 1] & flipped[i + 2] & flipped[i + 3]) == 255;
+        t.all_white =
+            t.all_white && (flipped[i] & flipped[i + 1] & flipped[i + 2] & flipped[i + 3]) == 255;
     }
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
