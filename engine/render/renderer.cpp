@@ -47,43 +47,33 @@ struct Texture {
     // Every texel is fully opaque.
     bool opaque = false;
     bool repeat = false;
-    // For large textures: the parts that are not fully transparent, as fractions of the image
-    // (left, top, right, bottom; top row first). Empty means draw it whole.
-    std::vector<glm::vec4> visible_parts;
+    // For large textures, as fractions of the image (left, top, right, bottom; top row first):
+    // the parts that are not fully clear (empty means draw it whole), and those fully opaque.
+    std::vector<glm::vec4> visible_parts, opaque_parts;
 };
 
-// Splits a large texture into a grid and keeps the rectangles of cells where bilinear sampling
-// can give any alpha at all (a cell and a one-texel border around it). A full-screen overlay such
-// as a scope mask or reticle is mostly clear, and a software rasteriser pays for every pixel of
-// a blended quad, clear or not.
-std::vector<glm::vec4> visible_parts(int width, int height, const uint8_t* rgba, bool repeat) {
-    constexpr int kCells = 16, kMinSize = 128;
+// Large textures are split into a grid of cells to find where bilinear sampling can give any
+// alpha at all, or only full alpha (a cell and a one-texel border around it). A full-screen
+// overlay such as a scope mask or reticle is mostly clear or opaque, and a software rasteriser
+// pays for every pixel of a blended quad and of the scene under it.
+constexpr int kCells = 16;
+constexpr int kMinCellTextureSize = 128;
+
+// Rectangles (left, top, right, bottom as fractions of the image, top row first) covering the
+// cells where `keep(cx, cy)` holds; a run equal to one in the row above extends it downwards.
+template <class Keep>
+std::vector<glm::vec4> cell_runs(Keep keep) {
     std::vector<glm::vec4> parts;
-    if (width < kMinSize || height < kMinSize) return parts;
-    auto edge = [](int cell, int size) { return cell * size / kCells; };
-    auto cell_clear = [&](int cx, int cy) {
-        int x0 = edge(cx, width) - 1, x1 = edge(cx + 1, width) + 1;
-        int y0 = edge(cy, height) - 1, y1 = edge(cy + 1, height) + 1;
-        // A repeating texture blends across its edges; keep such cells.
-        if (repeat && (x0 < 0 || y0 < 0 || x1 > width || y1 > height)) return false;
-        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
-            for (int x = std::max(x0, 0); x < std::min(x1, width); ++x)
-                if (rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3] != 0) return false;
-        return true;
-    };
-    bool all_visible = true;
     for (int cy = 0; cy < kCells; ++cy) {
         for (int cx = 0; cx < kCells;) {
-            if (cell_clear(cx, cy)) {
-                all_visible = false;
+            if (!keep(cx, cy)) {
                 ++cx;
                 continue;
             }
             int end = cx + 1;
-            while (end < kCells && !cell_clear(end, cy)) ++end;
+            while (end < kCells && keep(end, cy)) ++end;
             glm::vec4 part(static_cast<float>(cx) / kCells, static_cast<float>(cy) / kCells,
                            static_cast<float>(end) / kCells, static_cast<float>(cy + 1) / kCells);
-            // A run the same as one in the row above extends it downwards.
             auto above = std::find_if(parts.begin(), parts.end(), [&](const glm::vec4& p) {
                 return p.x == part.x && p.z == part.z && p.w == part.y;
             });
@@ -94,11 +84,38 @@ std::vector<glm::vec4> visible_parts(int width, int height, const uint8_t* rgba,
             cx = end;
         }
     }
-    if (all_visible)
-        parts.clear();
-    else if (parts.empty())
-        parts.push_back(glm::vec4(0));  // all clear: one part of no width
     return parts;
+}
+
+// Fills the texture's visible and opaque parts.
+void find_parts(Texture& t, const uint8_t* rgba) {
+    const int w = t.width, h = t.height;
+    if (w < kMinCellTextureSize || h < kMinCellTextureSize) return;
+    auto edge = [](int cell, int size) { return cell * size / kCells; };
+    // Whether every texel that bilinear sampling inside the cell reads has alpha in [lo, hi];
+    // `wrapped` answers for cells of a repeating texture that read across its edges.
+    auto cell_alpha = [&](int cx, int cy, int lo, int hi, bool wrapped) {
+        int x0 = edge(cx, w) - 1, x1 = edge(cx + 1, w) + 1;
+        int y0 = edge(cy, h) - 1, y1 = edge(cy + 1, h) + 1;
+        if (t.repeat && (x0 < 0 || y0 < 0 || x1 > w || y1 > h)) return wrapped;
+        for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
+                const int a = rgba[(static_cast<std::size_t>(y) * w + x) * 4 + 3];
+                if (a < lo || a > hi) return false;
+            }
+        return true;
+    };
+    bool any_clear = false;
+    t.visible_parts = cell_runs([&](int cx, int cy) {
+        const bool clear = cell_alpha(cx, cy, 0, 0, false);
+        any_clear = any_clear || clear;
+        return !clear;
+    });
+    if (!any_clear)
+        t.visible_parts.clear();
+    else if (t.visible_parts.empty())
+        t.visible_parts.push_back(glm::vec4(0));  // all clear: one part of no width
+    t.opaque_parts = cell_runs([&](int cx, int cy) { return cell_alpha(cx, cy, 255, 255, false); });
 }
 
 // A rectangle in GL window pixels, origin bottom-left, x1 and y1 exclusive.
@@ -190,7 +207,7 @@ Texture upload(int width, int height, const uint8_t* rgba, bool repeat) {
     t.width = width;
     t.height = height;
     t.repeat = repeat;
-    t.visible_parts = visible_parts(width, height, rgba, repeat);
+    find_parts(t, rgba);
     t.all_white = true;
     t.opaque = true;
     for (std::size_t i = 0; i < flipped.size(); i += 4) {
@@ -260,8 +277,9 @@ float max_axis_scale(const glm::mat4& m) {
 // Variant bits of the mesh and UI programs; each names the "#define" it adds to the sources.
 enum MeshVariant : unsigned { kMeshTextured = 1, kMeshLit = 2, kMeshOpaque = 4, kMeshCutout = 8 };
 constexpr unsigned kMeshVariants = 16;
-enum UiVariant : unsigned { kUiTextured = 1, kUiRadial = 2 };
-constexpr unsigned kUiVariants = 4;
+// kUiOccluder writes only depth, at the near plane.
+enum UiVariant : unsigned { kUiTextured = 1, kUiRadial = 2, kUiOccluder = 4 };
+constexpr unsigned kUiVariants = 8;
 
 std::string mesh_defines(unsigned v) {
     std::string out;
@@ -276,6 +294,7 @@ std::string ui_defines(unsigned v) {
     std::string out;
     if (v & kUiTextured) out += "#define TEXTURED\n";
     if (v & kUiRadial) out += "#define RADIAL\n";
+    if (v & kUiOccluder) out += "#define OCCLUDER\n";
     return out;
 }
 
@@ -340,8 +359,14 @@ struct Renderer::Impl {
     }
     void draw_mesh(MeshShape shape, const glm::mat4& model, const Material& material,
                    const Texture& texture, bool opaque);
+    // `occluders` are window boxes of opaque UI, `hidden` top-left rects of opaque UI parts.
     void draw_pass(const ScenePass& pass, int frame_width, int frame_height,
-                   const std::vector<PixelBox>& occluders);
+                   const std::vector<PixelBox>& occluders, const std::vector<glm::vec4>& hidden);
+    // Marks the hidden rects in the depth buffer as nearest of all, so the depth test turns
+    // away every scene pixel under them before it is shaded.
+    void draw_occluders(const std::vector<glm::vec4>& hidden, int frame_width, int frame_height);
+    // Pixels rects of the UI item that hide everything under them.
+    void hidden_rects(const UiItem& item, std::vector<glm::vec4>& out);
     // A UI rect that hides everything under it: fully opaque colour and texture, no fill.
     bool hides_below(const UiItem& item);
     void draw_sky(const ScenePass& pass, float aspect);
@@ -508,8 +533,45 @@ bool Renderer::Impl::hides_below(const UiItem& item) {
            (item.fill == FillMode::None || item.fill_amount >= 1) && texture(item.texture).opaque;
 }
 
+void Renderer::Impl::hidden_rects(const UiItem& item, std::vector<glm::vec4>& out) {
+    if (item.kind != UiItem::Kind::Rect || item.color.w < 1 || item.fill != FillMode::None)
+        return;
+    const glm::vec4& r = item.rect;
+    const Texture& tex = texture(item.texture);
+    if (tex.opaque) {
+        out.push_back(r);
+        return;
+    }
+    // The opaque parts hold only when each pixel reads the texels next to its own.
+    if (r.z < static_cast<float>(tex.width) || r.w < static_cast<float>(tex.height)) return;
+    for (const glm::vec4& part : tex.opaque_parts)
+        out.push_back({r.x + part.x * r.z, r.y + part.y * r.w, (part.z - part.x) * r.z,
+                       (part.w - part.y) * r.w});
+}
+
+void Renderer::Impl::draw_occluders(const std::vector<glm::vec4>& hidden, int frame_width,
+                                    int frame_height) {
+    if (hidden.empty()) return;
+    const UiProgram* p = ui_program(kUiOccluder, glm::vec2(frame_width, frame_height));
+    if (!p) return;
+    glViewport(0, 0, frame_width, frame_height);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(empty_vao);
+    for (const glm::vec4& r : hidden) {
+        glUniform4fv(p->rect, 1, glm::value_ptr(r));
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        ++stats.draw_calls;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 void Renderer::Impl::draw_pass(const ScenePass& pass, int frame_width, int frame_height,
-                               const std::vector<PixelBox>& occluders) {
+                               const std::vector<PixelBox>& occluders,
+                               const std::vector<glm::vec4>& hidden) {
     const CameraView& cam = pass.camera;
     int vx = static_cast<int>(std::lround(cam.viewport.x * frame_width));
     int vy = static_cast<int>(std::lround(cam.viewport.y * frame_height));
@@ -523,6 +585,8 @@ void Renderer::Impl::draw_pass(const ScenePass& pass, int frame_width, int frame
     glScissor(shown.x0, shown.y0, shown.x1 - shown.x0, shown.y1 - shown.y0);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    draw_occluders(hidden, frame_width, frame_height);
+    glViewport(vx, vy, vw, vh);
 
     float aspect = static_cast<float>(vw) / static_cast<float>(vh);
     glm::mat4 view_proj = projection_matrix(cam, aspect) * view_matrix(cam);
@@ -843,7 +907,9 @@ void Renderer::render(const Frame& frame) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Window rects of the UI that hide the scene under them, bottom-left origin as GL counts.
     std::vector<PixelBox> occluders;
+    std::vector<glm::vec4> hidden;
     for (const UiItem& item : frame.ui) {
+        d.hidden_rects(item, hidden);
         if (!d.hides_below(item)) continue;
         const glm::vec4& r = item.rect;
         // Only whole pixels inside the rect count as hidden.
@@ -853,7 +919,7 @@ void Renderer::render(const Frame& frame) {
                              frame.height - static_cast<int>(std::ceil(r.y))});
     }
     for (const ScenePass& pass : frame.passes)
-        d.draw_pass(pass, frame.width, frame.height, occluders);
+        d.draw_pass(pass, frame.width, frame.height, occluders, hidden);
     d.draw_ui(frame);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);

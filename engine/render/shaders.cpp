@@ -166,11 +166,14 @@ void main() {
     v_local = corner;
     v_uv = vec2(mix(u_uv.x, u_uv.z, corner.x), mix(u_uv.y, u_uv.w, corner.y));
     gl_Position = vec4(px.x / u_screen.x * 2.0 - 1.0, 1.0 - px.y / u_screen.y * 2.0, 0.0, 1.0);
+#ifdef OCCLUDER
+    gl_Position.z = -1.0;
+#endif
 }
 )";
 
 // Variants: TEXTURED samples the texture (a plain rect does not); RADIAL fills clockwise from
-// the top up to u_radial of a turn.
+// the top up to u_radial of a turn; OCCLUDER (with colour writes off) only marks depth.
 const char* const kUiFragment = R"(
 precision highp float;
 in vec2 v_uv;
