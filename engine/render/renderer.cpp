@@ -274,9 +274,51 @@ float max_axis_scale(const glm::mat4& m) {
         {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
 }
 
+// Where a pass draws in the window and how its camera projects.
+struct PassView {
+    int x = 0, y = 0, width = 0, height = 0;
+    glm::mat4 view_proj{1};
+    std::array<glm::vec4, 6> planes;
+
+    PassView(const CameraView& cam, int frame_width, int frame_height) {
+        x = static_cast<int>(std::lround(cam.viewport.x * frame_width));
+        y = static_cast<int>(std::lround(cam.viewport.y * frame_height));
+        width = static_cast<int>(std::lround(cam.viewport.z * frame_width));
+        height = static_cast<int>(std::lround(cam.viewport.w * frame_height));
+        if (empty()) return;
+        const float aspect = static_cast<float>(width) / static_cast<float>(height);
+        view_proj = projection_matrix(cam, aspect) * view_matrix(cam);
+        planes = frustum_planes(view_proj);
+    }
+    bool empty() const { return width <= 0 || height <= 0; }
+    // Some of the item's bounding sphere is inside the view.
+    bool sees(const DrawItem& item) const {
+        const glm::vec3 centre(item.model[3]);
+        const float radius = mesh_bounding_radius(item.shape) * max_axis_scale(item.model);
+        for (const auto& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+    // All of the item lies between the near and far planes, so nothing of it is clipped there.
+    bool holds_in_depth(const DrawItem& item) const {
+        const glm::vec3 centre(item.model[3]);
+        const float radius = mesh_bounding_radius(item.shape) * max_axis_scale(item.model);
+        for (int i : {4, 5})
+            if (glm::dot(glm::vec3(planes[i]), centre) + planes[i].w < radius) return false;
+        return true;
+    }
+};
+
 // Variant bits of the mesh and UI programs; each names the "#define" it adds to the sources.
-enum MeshVariant : unsigned { kMeshTextured = 1, kMeshLit = 2, kMeshOpaque = 4, kMeshCutout = 8 };
-constexpr unsigned kMeshVariants = 16;
+// kMeshOccluder puts every vertex on the near plane, for drawing into depth alone.
+enum MeshVariant : unsigned {
+    kMeshTextured = 1,
+    kMeshLit = 2,
+    kMeshOpaque = 4,
+    kMeshCutout = 8,
+    kMeshOccluder = 16
+};
+constexpr unsigned kMeshVariants = 32;
 // kUiOccluder writes only depth, at the near plane.
 enum UiVariant : unsigned { kUiTextured = 1, kUiRadial = 2, kUiOccluder = 4 };
 constexpr unsigned kUiVariants = 8;
@@ -287,6 +329,7 @@ std::string mesh_defines(unsigned v) {
     if (v & kMeshLit) out += "#define LIT\n";
     if (v & kMeshOpaque) out += "#define OPAQUE\n";
     if (v & kMeshCutout) out += "#define CUTOUT\n";
+    if (v & kMeshOccluder) out += "#define OCCLUDER\n";
     return out;
 }
 
@@ -359,9 +402,14 @@ struct Renderer::Impl {
     }
     void draw_mesh(MeshShape shape, const glm::mat4& model, const Material& material,
                    const Texture& texture, bool opaque);
-    // `occluders` are window boxes of opaque UI, `hidden` top-left rects of opaque UI parts.
+    // What hides the pass: `occluders` are window boxes of opaque UI, `hidden` top-left rects of
+    // opaque UI parts, `over` the later passes that keep the colour below them.
     void draw_pass(const ScenePass& pass, int frame_width, int frame_height,
-                   const std::vector<PixelBox>& occluders, const std::vector<glm::vec4>& hidden);
+                   const std::vector<PixelBox>& occluders, const std::vector<glm::vec4>& hidden,
+                   const std::vector<const ScenePass*>& over);
+    // Marks in the depth buffer, as nearest of all, where the opaque meshes of a later pass
+    // will paint over this one.
+    void draw_pass_occluders(const ScenePass& later, int frame_width, int frame_height);
     // Marks the hidden rects in the depth buffer as nearest of all, so the depth test turns
     // away every scene pixel under them before it is shaded.
     void draw_occluders(const std::vector<glm::vec4>& hidden, int frame_width, int frame_height);
@@ -569,35 +617,64 @@ void Renderer::Impl::draw_occluders(const std::vector<glm::vec4>& hidden, int fr
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
+void Renderer::Impl::draw_pass_occluders(const ScenePass& later, int frame_width,
+                                         int frame_height) {
+    const PassView view(later.camera, frame_width, frame_height);
+    if (view.empty()) return;
+    MeshProgram* p = nullptr;
+    for (const DrawItem& item : later.items) {
+        // A transparent or cut-out mesh lets this pass show through; a mesh reaching past the
+        // near or far plane is clipped there in its own pass but would not be here.
+        if (item.material.transparent || texture(item.material.texture).has_cutout ||
+            !view.sees(item) || !view.holds_in_depth(item))
+            continue;
+        if (!p) {
+            p = mesh_program(kMeshOccluder);
+            if (!p) return;
+            glUniformMatrix4fv(p->view_proj, 1, GL_FALSE, glm::value_ptr(view.view_proj));
+            // Its next ordinary use must set this pass's camera again.
+            p->pass = 0;
+            glViewport(view.x, view.y, view.width, view.height);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_ALWAYS);
+            glDisable(GL_BLEND);
+        }
+        const GpuMesh& m = meshes[static_cast<int>(item.shape)];
+        set_front_face(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
+        if (item.material.double_sided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr);
+        ++stats.draw_calls;
+    }
+    if (p) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 void Renderer::Impl::draw_pass(const ScenePass& pass, int frame_width, int frame_height,
                                const std::vector<PixelBox>& occluders,
-                               const std::vector<glm::vec4>& hidden) {
+                               const std::vector<glm::vec4>& hidden,
+                               const std::vector<const ScenePass*>& over) {
     const CameraView& cam = pass.camera;
-    int vx = static_cast<int>(std::lround(cam.viewport.x * frame_width));
-    int vy = static_cast<int>(std::lround(cam.viewport.y * frame_height));
-    int vw = static_cast<int>(std::lround(cam.viewport.z * frame_width));
-    int vh = static_cast<int>(std::lround(cam.viewport.w * frame_height));
-    if (vw <= 0 || vh <= 0) return;
+    const PassView view(cam, frame_width, frame_height);
+    if (view.empty()) return;
+    const int vx = view.x, vy = view.y, vw = view.width, vh = view.height;
     const PixelBox shown = uncovered({vx, vy, vx + vw, vy + vh}, occluders);
     if (shown.empty()) return;
-    glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(shown.x0, shown.y0, shown.x1 - shown.x0, shown.y1 - shown.y0);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     draw_occluders(hidden, frame_width, frame_height);
+    for (const ScenePass* later : over) draw_pass_occluders(*later, frame_width, frame_height);
     glViewport(vx, vy, vw, vh);
 
     float aspect = static_cast<float>(vw) / static_cast<float>(vh);
-    glm::mat4 view_proj = projection_matrix(cam, aspect) * view_matrix(cam);
-    auto planes = frustum_planes(view_proj);
-    auto visible = [&](const DrawItem& item) {
-        glm::vec3 centre(item.model[3]);
-        float radius = mesh_bounding_radius(item.shape) * max_axis_scale(item.model);
-        for (const auto& p : planes)
-            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
-        return true;
-    };
+    const glm::mat4& view_proj = view.view_proj;
+    auto visible = [&](const DrawItem& item) { return view.sees(item); };
 
     const Environment& env = pass.env;
     PassUniforms& u = pass_uniforms;
@@ -918,8 +995,15 @@ void Renderer::render(const Frame& frame) {
                              static_cast<int>(std::floor(r.x + r.z)),
                              frame.height - static_cast<int>(std::ceil(r.y))});
     }
-    for (const ScenePass& pass : frame.passes)
-        d.draw_pass(pass, frame.width, frame.height, occluders, hidden);
+    // A later pass that does not clear the colour paints its opaque meshes over the earlier
+    // ones, whatever they drew there.
+    std::vector<const ScenePass*> over;
+    for (std::size_t i = 0; i < frame.passes.size(); ++i) {
+        over.clear();
+        for (std::size_t j = i + 1; j < frame.passes.size(); ++j)
+            if (!frame.passes[j].camera.clear_color) over.push_back(&frame.passes[j]);
+        d.draw_pass(frame.passes[i], frame.width, frame.height, occluders, hidden, over);
+    }
     d.draw_ui(frame);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);

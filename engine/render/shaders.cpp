@@ -22,6 +22,9 @@ void main() {
     v_normal = u_normal_matrix * a_normal;
     v_uv = a_uv * u_tiling;
     gl_Position = u_view_proj * world;
+#ifdef OCCLUDER
+    gl_Position.z = -gl_Position.w;
+#endif
 }
 )";
 
