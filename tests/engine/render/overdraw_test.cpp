@@ -31,8 +31,9 @@ ScenePass sky_pass() {
     return pass;
 }
 
+// Bluish: neither black nor the white the cases draw with.
 bool shows_sky(glm::ivec4 c) {
-    return c.z > 60;
+    return c.z > 60 && c.z > c.x + 15;
 }
 
 TEST_F(GlTest, TheSceneIsHiddenOnlyWhereOpaqueUiCoversIt) {
@@ -137,6 +138,42 @@ TEST_F(GlTest, OpaqueMeshesCutOutOnlyTheirTexturesHoles) {
             EXPECT_GT(red, 100) << "the holes hide what is behind";
         else
             EXPECT_EQ(red, 0);
+    }
+}
+
+// A second camera that keeps the colour (a gun view) paints its opaque meshes over the first
+// pass; only what it really paints may hide the first pass.
+TEST_F(GlTest, ALaterPassHidesTheEarlierOneOnlyWhereItPaints) {
+    struct Case {
+        const char* name;
+        DrawItem item;
+        float far_plane;
+        std::vector<std::pair<glm::ivec2, bool>> probes;  // window pixel, shows the sky?
+    } cases[] = {
+        {"opaque quad",
+         item(MeshShape::Quad, {0, 0, 2}, glm::vec3(1), glm::vec4(1)),
+         100,
+         {{{160, 120}, false}, {{5, 5}, true}}},
+        {"translucent quad",
+         item(MeshShape::Quad, {0, 0, 2}, glm::vec3(1), {1, 1, 1, 0.5f}),
+         100,
+         {{{160, 120}, true}}},
+        // A floor from under the camera to 10 m, cut by the far plane at 6 m: beyond the cut
+        // the first pass shows.
+        {"floor cut by the far plane",
+         item(MeshShape::Plane, {0, -1, 5}, glm::vec3(1), glm::vec4(1)),
+         6,
+         {{{160, 150}, true}, {{160, 200}, false}}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.item.material.transparent = c.item.material.color.w < 1;
+        ScenePass gun = black_pass();
+        gun.camera.far_plane = c.far_plane;
+        gun.items = {c.item};
+        Pixels p = draw(frame_of({sky_pass(), gun}));
+        for (auto [at, sky] : c.probes)
+            EXPECT_EQ(shows_sky(p.at(at.x, at.y)), sky) << at.x << "," << at.y;
     }
 }
 
