@@ -117,7 +117,8 @@ uniform vec3 u_fog_color;
 uniform float u_fog_amount;
 uniform sampler2D u_clouds;
 void main() {
-    vec3 dir = normalize(v_far.xyz / v_far.w);
+    // w is the same positive number at every far-plane point, so it cannot turn the direction.
+    vec3 dir = normalize(v_far.xyz);
     float e = dir.y;
     vec3 zenith = u_tint * 0.8;
     vec3 horizon = mix(u_tint, vec3(1.0), 0.5);
