@@ -10,10 +10,18 @@
 // 60 fps on two cores needs the whole frame under 16.7 ms of wall time, so well under 33 ms of
 // CPU spread over both cores.
 //
-// Process CPU per frame, ms (median of 3 runs, taskset -c 0,1, LP_NUM_THREADS=2):
+// Process CPU per frame of BM_LevelFrame, ms, median of 3 runs on a shared 15-core machine
+// (load ~13), taskset -c 0,1, LP_NUM_THREADS=2:
 //                        level 1   level 1 scope   level 4   level 4 scope
-//   before                  BEFORE_1   BEFORE_1S      BEFORE_4   BEFORE_4S
-//   after                   AFTER_1    AFTER_1S       AFTER_4    AFTER_4S
+//   before                  49.5        77.4          50.3         67.1
+//   after                   39.0        33.2          37.7         31.9
+// Where it went: the sky (~15 ms of the plain view: gradient, sun and two cloud fetches on every
+// uncovered pixel), the lit, textured meshes (~15 ms), the UI (a few ms, ~15 ms of full-screen
+// blended scope quads before), vertex work and the rest ~6 ms. What was cut: discards
+// and texture fetches in shader variants that do not need them (so the depth test runs before
+// shading), opaque meshes nearest first, scene pixels under opaque UI (scissor for the scope's
+// side bars, depth for the mask's opaque corners) and under the rifle's camera never shaded,
+// clear parts of large overlays not drawn, pow by squaring, no mipmap LOD for magnified UI.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
