@@ -30,10 +30,12 @@
 #include <string>
 
 #include "engine/audio/audio_device.h"
+#include "engine/core/services.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
+#include "engine/core/world_internal.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/renderer.h"
@@ -54,10 +56,12 @@ class LevelOnScreen {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         engine::set_log_echo(false);
-        engine::audio::audio().open(true);
-        world_.add_system(&engine::input());
-        world_.add_system(&engine::ui_system());
-        world_.add_system(&engine::physics_system(world_));
+        engine::Services& services = world_.services();
+        services.audio().open(true);
+        auto systems = engine::internals(world_);
+        systems.add_system(&services.input());
+        systems.add_system(&services.ui());
+        systems.add_system(&services.physics());
         struct NoRefs : engine::RefResolver {
             engine::NodeRef resolve_node(const engine::json&) override { return {}; }
         } none;
@@ -72,12 +76,7 @@ class LevelOnScreen {
         ok_ = ok_ && window_.create("bench", kWidth, kHeight, false, true) && renderer_.init();
         if (ok_) engine::register_content_pictures(renderer_);
     }
-    ~LevelOnScreen() {
-        renderer_.shutdown();
-        world_.remove_system(&engine::physics_system(world_));
-        world_.remove_system(&engine::ui_system());
-        world_.remove_system(&engine::input());
-    }
+    ~LevelOnScreen() { renderer_.shutdown(); }
     bool ok() const { return ok_; }
 
     // One frame as the window runs it: the game step, the draw lists, the drawing, the swap.

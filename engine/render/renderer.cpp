@@ -16,6 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
 #include "engine/render/mesh_data.h"
+#include "engine/render/particle_batch.h"
 #include "engine/render/shaders.h"
 #include "engine/render/text_raster.h"
 #include "engine/render/texture_data.h"
@@ -366,7 +367,7 @@ struct Renderer::Impl {
     } sky;
     struct UiProgram {
         GLuint id = 0;
-        GLint screen, rect, uv, color, texture, radial;
+        GLint screen, rect, uv, color, texture, radial, turn;
         uint64_t frame = 0;
     };
     UiProgram ui[kUiVariants];
@@ -382,6 +383,7 @@ struct Renderer::Impl {
     std::unordered_map<std::string, Texture> textures;
     std::unordered_set<std::string> warned_textures;
     TextRaster text;
+    ParticleBatch particles;
     bool warned_no_font = false;
     std::unordered_map<std::string, TextEntry> text_cache;
     uint64_t frame_index = 0;
@@ -490,6 +492,7 @@ Renderer::Impl::UiProgram* Renderer::Impl::ui_program(unsigned variant, glm::vec
         p.color = at("u_color");
         p.texture = at("u_texture");
         p.radial = at("u_radial");
+        p.turn = at("u_turn");
         p.frame = 0;
     }
     glUseProgram(p.id);
@@ -577,12 +580,13 @@ void Renderer::Impl::draw_mesh(MeshShape shape, const glm::mat4& model, const Ma
 }
 
 bool Renderer::Impl::hides_below(const UiItem& item) {
-    return item.kind == UiItem::Kind::Rect && item.color.w >= 1 &&
+    return item.kind == UiItem::Kind::Rect && item.rotation == 0 && item.color.w >= 1 &&
            (item.fill == FillMode::None || item.fill_amount >= 1) && texture(item.texture).opaque;
 }
 
 void Renderer::Impl::hidden_rects(const UiItem& item, std::vector<glm::vec4>& out) {
-    if (item.kind != UiItem::Kind::Rect || item.color.w < 1 || item.fill != FillMode::None)
+    if (item.kind != UiItem::Kind::Rect || item.rotation != 0 || item.color.w < 1 ||
+        item.fill != FillMode::None)
         return;
     const glm::vec4& r = item.rect;
     const Texture& tex = texture(item.texture);
@@ -723,7 +727,6 @@ void Renderer::Impl::draw_pass(const ScenePass& pass, int frame_width, int frame
         glm::vec3 d = glm::vec3(t.model[3]) - cam.position;
         blended.push_back({glm::dot(d, d), nullptr, &t});
     }
-    if (blended.empty()) return;
     // Farthest first; equal distances keep their submission order.
     std::stable_sort(blended.begin(), blended.end(), [](const Sorted& a, const Sorted& b) {
         return a.distance_sq > b.distance_sq;
@@ -754,6 +757,8 @@ void Renderer::Impl::draw_pass(const ScenePass& pass, int frame_width, int frame
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    // Particles last, in this pass's viewport and scissor.
+    stats.draw_calls += particles.draw(pass, frame_width, frame_height);
 }
 
 void Renderer::Impl::draw_sky(const ScenePass& pass, float aspect) {
@@ -850,6 +855,7 @@ void Renderer::Impl::draw_ui(const Frame& frame) {
         glUniform4fv(p->uv, 1, glm::value_ptr(uv));
         glUniform4fv(p->color, 1, glm::value_ptr(item.color));
         if (variant & kUiRadial) glUniform1f(p->radial, radial);
+        glUniform3f(p->turn, item.pivot.x, item.pivot.y, glm::radians(item.rotation));
         const bool magnified = rect.z >= static_cast<float>(tex->width) &&
                                rect.w >= static_cast<float>(tex->height);
         glBindSampler(0, magnified ? magnify_samplers[tex->repeat ? 1 : 0] : 0);
@@ -884,6 +890,7 @@ void Renderer::Impl::release() {
     }
     if (empty_vao) glDeleteVertexArrays(1, &empty_vao);
     empty_vao = 0;
+    particles.release();
     if (magnify_samplers[0]) glDeleteSamplers(2, magnify_samplers);
     magnify_samplers[0] = magnify_samplers[1] = 0;
     for (MeshProgram& p : mesh) {
@@ -919,7 +926,7 @@ bool Renderer::init(const std::filesystem::path& font) {
         log_error("render: no current GL context");
         return false;
     }
-    if (!d.build_programs()) {
+    if (!d.build_programs() || !d.particles.init()) {
         d.release();
         return false;
     }

@@ -11,11 +11,13 @@
 // Dropdown is clicked when the touch ends on the same one it began on; a Slider follows the
 // finger from the moment it lands; a ScrollRect takes over once the finger has moved
 // kDragThreshold pixels, and that cancels the click. Non-interactable widgets still catch
-// touches, and do nothing with them.
+// touches, and do nothing with them. After the touches, keys that went down click the
+// topmost button listing them, and the wheel moves the topmost slider with a wheel step.
 #include <glm/vec2.hpp>
 #include <vector>
 
 #include "engine/core/node_ref.h"
+#include "engine/core/engine_system.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_draw.h"
 
@@ -52,10 +54,12 @@ class UiSystem : public EngineSystem {
     Capture& begin(int id, glm::vec2 point);
     void move(Capture& c, glm::vec2 point);
     void end(Capture& c, glm::vec2 point);
+    void keys_and_wheel();
 
     std::vector<Capture> captures_;
 };
 
+// The widget system of the current World.
 UiSystem& ui_system();
 
 inline void collect_ui(std::vector<ui::DrawItem>& out, glm::vec2 screen) {

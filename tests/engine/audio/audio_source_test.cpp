@@ -9,19 +9,17 @@
 namespace test {
 namespace {
 
-// Sources over the process-wide backend, with a 1 s clip "src/beep" and a 0.5 s "src/tick"
+// Sources over the world's sound device, with a 1 s clip "src/beep" and a 0.5 s "src/tick"
 // in a temp folder.
 class AudioSourceTest : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        engine::audio::audio().close();
         engine::clear_records();
         write_wav(dir.path() / "src" / "beep.wav", {.frames = 22050});
         write_wav(dir.path() / "src" / "tick.wav", {.frames = 11025});
         engine::audio::audio().add_search_dir(dir.path());
     }
-    void TearDown() override { engine::audio::audio().close(); }
 
     engine::AudioSource* source(const std::string& clip = "", bool on_awake = false) {
         auto* n = world.create_node("Speaker", world.create_node("Rig"));
@@ -97,9 +95,10 @@ TEST_F(AudioSourceTest, EveryPlayIsRecordedAndMutedSourcesKeepTheirTiming) {
         engine::recorded("sounds"),
         ::testing::ElementsAre(
             json({{"clip", "src/tick"}, {"volume", 1.0}, {"node", "Rig/Speaker"}}),
-            json({{"clip", "src/beep"}, {"volume", 0.5}, {"node", "Rig/Speaker"}}),
-            json({{"clip", "src/tick"}, {"volume", 0.5}, {"node", "Rig/Speaker"}}),
-            json({{"clip", "src/tick"}, {"volume", 0.5f * 0.6f}, {"node", "Rig/Speaker"}})));
+            // The second rig shares the first one's name.
+            json({{"clip", "src/beep"}, {"volume", 0.5}, {"node", "Rig[2]/Speaker"}}),
+            json({{"clip", "src/tick"}, {"volume", 0.5}, {"node", "Rig[2]/Speaker"}}),
+            json({{"clip", "src/tick"}, {"volume", 0.5f * 0.6f}, {"node", "Rig[2]/Speaker"}})));
     EXPECT_TRUE(s->is_playing());
     EXPECT_EQ(frames_until_silent(s), 60);  // muted, yet it lasts as long as the clip
     // Disabling silences a source; an unknown clip is recorded but does not play.
