@@ -30,10 +30,10 @@
 #include <string>
 
 #include "engine/audio/audio_device.h"
-#include "engine/core/services.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/core/world_internal.h"
 #include "engine/input/input.h"
