@@ -7,6 +7,9 @@
 //
 //   taskset -c 0,1 env LP_NUM_THREADS=2 build/quelmoria_bench --benchmark_filter=Level
 //
+// (llvmpipe already starts one raster thread per CPU it may run on, two under that taskset;
+// LP_NUM_THREADS=2 only makes it explicit.)
+//
 // 60 fps on two cores needs the whole frame under 16.7 ms of wall time, so well under 33 ms of
 // CPU spread over both cores.
 //
@@ -15,6 +18,8 @@
 //                        level 1   level 1 scope   level 4   level 4 scope
 //   before                  49.5        77.4          50.3         67.1
 //   after                   39.0        33.2          37.7         31.9
+//   after, with particles   39.0        30.2          37.8         28.7
+//   and the wind HUD
 // Where it went: the sky (~15 ms of the plain view: gradient, sun and two cloud fetches on every
 // uncovered pixel), the lit, textured meshes (~15 ms), the UI (a few ms, ~15 ms of full-screen
 // blended scope quads before), vertex work and the rest ~6 ms. What was cut: discards
@@ -22,6 +27,9 @@
 // shading), opaque meshes nearest first, scene pixels under opaque UI (scissor for the scope's
 // side bars, depth for the mask's opaque corners) and under the rifle's camera never shaded,
 // clear parts of large overlays not drawn, pow by squaring, no mipmap LOD for magnified UI.
+// After that, level 1's plain view shades each pixel about once (an occlusion count gave 463k
+// mesh and 425k sky pixels of 922k, the rest hidden by the rifle): what is left is the cost
+// of the sky and mesh shaders themselves, about 40 ns a pixel.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
