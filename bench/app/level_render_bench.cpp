@@ -32,9 +32,13 @@
 // of the sky and mesh shaders themselves, about 40 ns a pixel.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/audio/audio_device.h"
@@ -120,10 +124,43 @@ class LevelOnScreen {
     bool ok_ = false;
 };
 
-void report(benchmark::State& state, LevelOnScreen& level) {
+// CPU seconds so far of llvmpipe's raster threads and of all the others (the game, the draw
+// lists, the GL calls, vertex work and binning). The frame's wall time on two free cores is
+// about the larger of the rest and half the raster share.
+struct ThreadCpu {
+    double raster = 0, rest = 0;
+};
+
+ThreadCpu thread_cpu() {
+    ThreadCpu out;
+    const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream comm(task.path() / "comm"), stat(task.path() / "stat");
+        std::string name, line;
+        std::getline(comm, name);
+        std::getline(stat, line);
+        // Fields after the parenthesised name: state is field 3, utime 14, stime 15.
+        std::istringstream rest(line.substr(line.rfind(')') + 2));
+        std::string field;
+        double utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && rest >> field; ++i) {
+            if (i == 14) utime = std::stod(field);
+            if (i == 15) stime = std::stod(field);
+        }
+        (name.rfind("llvmpipe", 0) == 0 ? out.raster : out.rest) += (utime + stime) / tick;
+    }
+    return out;
+}
+
+void report(benchmark::State& state, LevelOnScreen& level, const ThreadCpu& start) {
     const auto& stats = level.renderer().stats();
     state.counters["draw_calls"] = stats.draw_calls;
     state.counters["triangles"] = stats.triangles;
+    const ThreadCpu end = thread_cpu();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["raster_ms"] = (end.raster - start.raster) * 1000 / frames;
+    state.counters["rest_ms"] = (end.rest - start.rest) * 1000 / frames;
 }
 
 // args: level, scope raised (0/1).
@@ -134,8 +171,9 @@ void BM_LevelFrame(benchmark::State& state) {
         return;
     }
     level.frame();
+    const ThreadCpu start = thread_cpu();
     for (auto _ : state) level.frame();
-    report(state, level);
+    report(state, level, start);
 }
 BENCHMARK(BM_LevelFrame)
     ->ArgsProduct({{1, 4}, {0, 1}})
@@ -151,8 +189,9 @@ void BM_LevelDraw(benchmark::State& state) {
         return;
     }
     level.draw();
+    const ThreadCpu start = thread_cpu();
     for (auto _ : state) level.draw();
-    report(state, level);
+    report(state, level, start);
 }
 BENCHMARK(BM_LevelDraw)
     ->ArgsProduct({{1, 4}, {0, 1}})
