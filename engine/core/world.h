@@ -97,8 +97,9 @@ public:
     bool send(SceneNode* target, std::string_view name, const Value& arg = {},
               SendMode mode = SendMode::Plain);
     // Calls a method on one script; false when it has none or the argument does not fit.
+    // In plain mode a script without the method logs a warning, so a misspelt name shows.
     bool call(NodeScript* script, std::string_view method, const Value& arg = {},
-              json* result = nullptr);
+              json* result = nullptr, SendMode mode = SendMode::Plain);
 
     // Physics hands a step's enter events to scripts through these.
     void deliver_trigger_enter(NodeScript& script, SceneNode& other) { script.on_trigger_enter(other); }

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "game/core/names.h"
+#include "game/core/script_support.h"
 #include "game/golden/bullet_manager.h"
 
 namespace game {
@@ -11,11 +12,6 @@ namespace game {
 namespace {
 
 constexpr const char* kFlyBy = "cam_anim1";
-
-float move_towards(float from, float to, float max_step) {
-    if (glm::abs(to - from) <= max_step) return to;
-    return from + (to > from ? max_step : -max_step);
-}
 
 }  // namespace
 

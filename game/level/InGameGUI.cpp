@@ -8,6 +8,8 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/core/names.h"
+#include "game/core/saturating.h"
+#include "game/core/script_support.h"
 #include "game/level/GameManager.h"
 #include "game/level/array_start_pos.h"
 #include "game/level/level_success.h"
@@ -20,11 +22,7 @@ namespace game {
 
 namespace {
 
-using level::call_if;
-using level::script_on;
-using level::set_active;
 using level::show_text;
-using level::tagged;
 
 // Item rewards handed out the first time the highest unlocked level is beaten.
 struct Milestone {
@@ -34,7 +32,7 @@ constexpr Milestone kMilestones[] = {{1, 1, 1},  {5, 1, 2},  {13, 1, 2},
                                      {22, 2, 1}, {31, 1, 3}, {45, 1, 1}};
 
 engine::NodeScript* ad_manager() {
-    return level::find_script_named("Advertisements");
+    return find_script_named("Advertisements");
 }
 
 engine::NodeScript* item_controller(const engine::NodeRef& node) {
@@ -45,7 +43,7 @@ engine::NodeScript* item_controller(const engine::NodeRef& node) {
 
 void InGameGUI::on_create() {
     Mode = 0;
-    level::enable_scripts(tagged(tags::AI_Manager), "guided_golden_shot_AI", true);
+    enable_scripts(tagged(tags::AI_Manager), "guided_golden_shot_AI", true);
     player_health = 100;
 }
 
@@ -82,7 +80,7 @@ void InGameGUI::on_start() {
 
 void InGameGUI::bullet_shooted() {
     if (is_game_ended) return;
-    bullet_remaining -= 1;
+    bullet_remaining = saturating_sub(bullet_remaining, 1);
     if (bullet_remaining <= 0) set_active(shoot_btn, false);
     invoke(calls::check_targets_remain, 0.3);
     update_gui();
@@ -94,8 +92,8 @@ void InGameGUI::add_score(int points) {
         popup->set_active(true);
         engine::world().send(popup, msg::set_text, points);
     }
-    current_score += points;
-    if (points >= see_more_than_this) current_more_than += 1;
+    current_score = saturating_add(current_score, points);
+    if (points >= see_more_than_this) current_more_than = saturating_add(current_more_than, 1);
 
     time_controller* clock = time_script.get();
     auto add_seconds = [clock](float s) {
@@ -103,15 +101,15 @@ void InGameGUI::add_score(int points) {
     };
     if (points >= 10) {
         const bool eleven = points >= 11;
-        bullet_remaining += eleven ? 2 : 1;
+        bullet_remaining = saturating_add(bullet_remaining, eleven ? 2 : 1);
         add_seconds(eleven ? 5.f : 3.f);
-        add_bullets += eleven ? 3 : 2;
+        add_bullets = saturating_add(add_bullets, eleven ? 3 : 2);
         start_task(&InGameGUI::show_bullet_add_text);
         set_active(time_add_text_obj, true);
     } else if (points == 9) {
         add_seconds(3);
         add_seconds(1);
-        add_bullets += 1;
+        add_bullets = saturating_add(add_bullets, 1);
         set_active(time_add_text_obj, true);
     }
     check_game_condition();
@@ -125,7 +123,7 @@ engine::Task InGameGUI::show_bullet_add_text() {
 
 void InGameGUI::check_game_condition() {
     const int bullets = bullet_remaining;
-    const int missing = total_score_req - current_score;
+    const int missing = saturating_sub(total_score_req, current_score);
     // Even ten points from every bullet left cannot make up the shortfall.
     if (missing / 10 >= bullets && missing % 10 >= 1) end_level(false);
     if (bullet_remaining <= 0) end_level(current_score >= total_score_req);
@@ -189,7 +187,7 @@ engine::Task InGameGUI::permit_to_fire() {
 // ---- HUD and buttons --------------------------------------------------------------------
 
 void InGameGUI::health_changes(int total_damage) {
-    int health = 100 - total_damage;
+    int health = saturating_sub(100, total_damage);
     shield_value = 0;
     if (health > 100) {
         shield_value = health - 100;
@@ -238,7 +236,7 @@ void InGameGUI::play_click() {
 
 void InGameGUI::restart_btn_pressed() {
     engine::game_time().set_time_scale(1);
-    level::set_static("golden_effect_controller.current_score", 0);
+    set_static("golden_effect_controller.current_score", 0);
     leave_with(msg::start_loading_loaded);
 }
 
@@ -249,16 +247,16 @@ void InGameGUI::home_btn_pressed() {
 
 void InGameGUI::next_button_pressed() {
     engine::game_time().set_time_scale(1);
-    level_no += 1;
-    GameManager::level_no += 1;
+    level_no = saturating_add(level_no, 1);
+    GameManager::level_no = saturating_add(GameManager::level_no, 1);
     GameManager1::make_weapon_selection = true;
     leave_with(msg::start_loading, std::string("main_menu"));
 }
 
 void InGameGUI::leave_btn_pressed() {
     engine::game_time().set_time_scale(1);
-    level::enable_scripts(tagged(tags::AI_Manager), "guided_golden_shot_AI", false);
-    level::set_static("MouseLook_AI.is_over", true);
+    enable_scripts(tagged(tags::AI_Manager), "guided_golden_shot_AI", false);
+    set_static("MouseLook_AI.is_over", true);
     play_click();
     remain_round = 0;
     leave_with(msg::start_loading, std::string("main_menu"));
@@ -267,7 +265,7 @@ void InGameGUI::leave_btn_pressed() {
 void InGameGUI::battle_play_again() {
     engine::game_time().set_time_scale(1);
     play_click();
-    level::set_static("golden_effect_controller.current_score", 0);
+    set_static("golden_effect_controller.current_score", 0);
     game_data::Instance()->gameMode = 1;
     remain_round = 0;
     leave_with(msg::start_loading_loaded);
@@ -332,11 +330,11 @@ void InGameGUI::calculate_scores() {
         set_active(pause_panel, false);
         set_active(level_fail_panel, true);
     } else {
-        total_coins =
-            (current_score + current_more_than + 2 * add_bullets + static_cast<int>(time_remain)) /
-            2;
+        total_coins = saturate_to_int((int64_t{current_score} + current_more_than +
+                                       2 * int64_t{add_bullets} + saturating_int(time_remain)) /
+                                      2);
         coins_total = total_coins;
-        prefs.set_int("total_coins", prefs.get_int("total_coins") + total_coins);
+        prefs.set_int("total_coins", saturating_add(prefs.get_int("total_coins"), total_coins));
 
         set_active(level_success_panel, true);
         engine::SceneNode* won_panel = level_success_panel.get();
@@ -353,7 +351,7 @@ void InGameGUI::calculate_scores() {
             for (const Milestone& m : kMilestones)
                 if (m.unlocked == unlocked)
                     start_task(&InGameGUI::show_reward, m.medic_kits, m.air_strikes);
-            prefs.set_int("levels_unlocked", unlocked + 1);
+            prefs.set_int("levels_unlocked", saturating_add(unlocked, 1));
         }
         set_active(ingame_penel, false);
         set_active(pause_panel, false);
@@ -374,8 +372,10 @@ void InGameGUI::calculate_scores() {
 engine::Task InGameGUI::show_reward(int medi_kit_rewarded, int air_strike_rewarded) {
     while (!level_success::is_effect_completed) co_await engine::next_frame();
     auto& prefs = engine::prefs();
-    prefs.set_int("medic_pack_count", prefs.get_int("medic_pack_count") + medi_kit_rewarded);
-    prefs.set_int("air_strike_count", prefs.get_int("air_strike_count") + air_strike_rewarded);
+    prefs.set_int("medic_pack_count",
+                  saturating_add(prefs.get_int("medic_pack_count"), medi_kit_rewarded));
+    prefs.set_int("air_strike_count",
+                  saturating_add(prefs.get_int("air_strike_count"), air_strike_rewarded));
     set_active(reward_panel, true);
     show_text(item_1_reward, std::to_string(medi_kit_rewarded));
     show_text(item_2_reward, std::to_string(air_strike_rewarded));
@@ -383,9 +383,9 @@ engine::Task InGameGUI::show_reward(int medi_kit_rewarded, int air_strike_reward
 
 void InGameGUI::reward_video_add_coins() {
     auto& prefs = engine::prefs();
-    prefs.set_int("total_coins", prefs.get_int("total_coins") + total_coins);
+    prefs.set_int("total_coins", saturating_add(prefs.get_int("total_coins"), total_coins));
     set_active(doubled_panel, true);
-    total_coins *= 2;
+    total_coins = saturating_mul(total_coins, 2);
     show_text(double_coins_text, std::to_string(total_coins));
     show_text(game_end_total_coins, std::to_string(total_coins));
 }
@@ -415,8 +415,8 @@ void InGameGUI::show_ad_without_date_checker(const std::string& ad_is) {
 
 void InGameGUI::show_ad_with_date_checker(const std::string& ad_is) {
     const bool country_closed = engine::prefs().get_string("which_country") == "Pakistan" &&
-                                !level::static_flag("preloadingscene.ignore_country");
-    if (country_closed || !level::static_flag("read_date.dev_release")) return;
+                                !static_flag("preloadingscene.ignore_country");
+    if (country_closed || !static_flag("read_date.dev_release")) return;
     show_ad_without_date_checker(ad_is);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
+#include "game/core/script_support.h"
 #include "game/level/level_support.h"
 
 namespace game {
@@ -20,7 +21,7 @@ constexpr int kHeldFrames = 30;
 
 void loading_text::on_enable() {
     loaded = false;
-    for (const engine::NodeRef& n : objs) level::set_active(n, false);
+    for (const engine::NodeRef& n : objs) set_active(n, false);
 }
 
 void loading_text::on_start() {
@@ -32,7 +33,7 @@ void loading_text::on_start() {
             shown = static_cast<size_t>(
                 engine::random().range_int(0, static_cast<int>(tips.size()) - 1));
         }
-        for (size_t i = 0; i < tips.size(); ++i) level::set_active(tips[i], i == shown);
+        for (size_t i = 0; i < tips.size(); ++i) set_active(tips[i], i == shown);
     }
     counter = 0;
 }
