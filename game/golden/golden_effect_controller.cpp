@@ -47,9 +47,7 @@ engine::Animation* golden_effect_controller::camera_animation() {
 
 void golden_effect_controller::on_start() {
     speed_of_bullet = 5;
-    engine::World& w = engine::world();
-    if (engine::SceneNode* voice = w.find_with_tag(tags::interactive_sound))
-        w.send(voice, msg::play_golden_shot);
+    send_voice(msg::play_golden_shot);
     engine::Animation* anim = camera_animation();
     if (anim && anim->has_clip(kFlyBy)) {
         // The flight takes a fixed share of the fly-by, which itself runs at double speed.

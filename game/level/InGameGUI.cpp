@@ -10,6 +10,7 @@
 #include "game/core/names.h"
 #include "game/core/saturating.h"
 #include "game/core/script_support.h"
+#include "game/golden/golden_effect_controller.h"
 #include "game/level/GameManager.h"
 #include "game/level/array_start_pos.h"
 #include "game/level/level_success.h"
@@ -32,18 +33,18 @@ constexpr Milestone kMilestones[] = {{1, 1, 1},  {5, 1, 2},  {13, 1, 2},
                                      {22, 2, 1}, {31, 1, 3}, {45, 1, 1}};
 
 engine::NodeScript* ad_manager() {
-    return find_script_named("Advertisements");
+    return find_script_named(scripts::Advertisements);
 }
 
 engine::NodeScript* item_controller(const engine::NodeRef& node) {
-    return script_on(node.get(), "store_item_controller");
+    return script_on(node.get(), scripts::store_item_controller);
 }
 
 }  // namespace
 
 void InGameGUI::on_create() {
     Mode = 0;
-    enable_scripts(tagged(tags::AI_Manager), "guided_golden_shot_AI", true);
+    enable_scripts(tagged(tags::AI_Manager), scripts::guided_golden_shot_AI, true);
     player_health = 100;
 }
 
@@ -231,18 +232,18 @@ void InGameGUI::leave_with(const engine::MessageName& message, const engine::Val
 }
 
 void InGameGUI::play_click() {
-    call_if(script_on(tagged(tags::interactive_sound), "interactive_sound_player"), "click_sound");
+    call_if(script_on(tagged(tags::interactive_sound), scripts::interactive_sound_player), methods::click_sound);
 }
 
 void InGameGUI::restart_btn_pressed() {
     engine::game_time().set_time_scale(1);
-    set_static("golden_effect_controller.current_score", 0);
+    golden_effect_controller::current_score = 0;
     leave_with(msg::start_loading_loaded);
 }
 
 void InGameGUI::home_btn_pressed() {
     engine::game_time().set_time_scale(1);
-    leave_with(msg::start_loading, std::string("main_menu"));
+    leave_with(msg::start_loading, std::string(scenes::main_menu));
 }
 
 void InGameGUI::next_button_pressed() {
@@ -250,22 +251,22 @@ void InGameGUI::next_button_pressed() {
     level_no = saturating_add(level_no, 1);
     GameManager::level_no = saturating_add(GameManager::level_no, 1);
     GameManager1::make_weapon_selection = true;
-    leave_with(msg::start_loading, std::string("main_menu"));
+    leave_with(msg::start_loading, std::string(scenes::main_menu));
 }
 
 void InGameGUI::leave_btn_pressed() {
     engine::game_time().set_time_scale(1);
-    enable_scripts(tagged(tags::AI_Manager), "guided_golden_shot_AI", false);
-    set_static("MouseLook_AI.is_over", true);
+    enable_scripts(tagged(tags::AI_Manager), scripts::guided_golden_shot_AI, false);
+    set_static(statics::MouseLook_AI_is_over, true);
     play_click();
     remain_round = 0;
-    leave_with(msg::start_loading, std::string("main_menu"));
+    leave_with(msg::start_loading, std::string(scenes::main_menu));
 }
 
 void InGameGUI::battle_play_again() {
     engine::game_time().set_time_scale(1);
     play_click();
-    set_static("golden_effect_controller.current_score", 0);
+    golden_effect_controller::current_score = 0;
     game_data::Instance()->gameMode = 1;
     remain_round = 0;
     leave_with(msg::start_loading_loaded);
@@ -285,7 +286,7 @@ void InGameGUI::open_store_from(const engine::NodeRef& panel) {
 
 void InGameGUI::air_strike_pressed() {
     if (total_air_strikes > 0) {
-        call_if(item_controller(store_item_obj), "bombard_enemies");
+        call_if(item_controller(store_item_obj), methods::bombard_enemies);
     } else {
         open_store_from(ingame_penel);
     }
@@ -293,7 +294,7 @@ void InGameGUI::air_strike_pressed() {
 
 void InGameGUI::medi_kit_pressed() {
     if (total_medic_packs > 0) {
-        call_if(item_controller(store_item_obj), "use_medic_kit");
+        call_if(item_controller(store_item_obj), methods::use_medic_kit);
         set_active(medic_kit_btn, false);
     } else {
         open_store_from(ingame_penel);
@@ -305,7 +306,7 @@ void InGameGUI::buy_button_pressed() {
 }
 
 void InGameGUI::refresh_values() {
-    call_if(item_controller(store_item_obj), "calculate_variable_values");
+    call_if(item_controller(store_item_obj), methods::calculate_variable_values);
 }
 
 void InGameGUI::reward_okay_pressed() {
@@ -346,8 +347,8 @@ void InGameGUI::calculate_scores() {
         // The store's first-start value; a level scene started on its own reads it too.
         const int unlocked = prefs.get_int("levels_unlocked", 1);
         if (level_no >= unlocked) {
-            call_if(script_on(level_success_panel.get(), "level_complete_analytics"),
-                    "push_level_complete_data", level_no);
+            call_if(script_on(level_success_panel.get(), scripts::level_complete_analytics),
+                    methods::push_level_complete_data, level_no);
             for (const Milestone& m : kMilestones)
                 if (m.unlocked == unlocked)
                     start_task(&InGameGUI::show_reward, m.medic_kits, m.air_strikes);
@@ -364,7 +365,8 @@ void InGameGUI::calculate_scores() {
                 total_coins);
         }
         // The rating prompt step lives with the rating panels; absent, nothing happens.
-        engine::world().call(this, "oprn_rate_check");
+        engine::world().call(this, methods::oprn_rate_check, {}, nullptr,
+                             engine::SendMode::Quiet);
     }
     show_ad_without_date_checker("facebook");
 }
@@ -393,11 +395,11 @@ void InGameGUI::reward_video_add_coins() {
 // ---- Ads --------------------------------------------------------------------------------
 
 void InGameGUI::Show_Banner() {
-    call_if(ad_manager(), "ShowBanner");
+    call_if(ad_manager(), methods::ShowBanner);
 }
 
 void InGameGUI::Hide_Banner() {
-    call_if(ad_manager(), "HideBanner");
+    call_if(ad_manager(), methods::HideBanner);
 }
 
 void InGameGUI::show_ad_without_date_checker(const std::string& ad_is) {
@@ -406,17 +408,17 @@ void InGameGUI::show_ad_without_date_checker(const std::string& ad_is) {
         {"facebook", "Facebook"}, {"heyzap", "Heyzap"},         {"applovin", "AppLovin"}};
     for (const auto& [keyword, network] : kNetworks) {
         if (ad_is == keyword) {
-            call_if(ad_manager(), "ShowInterstitial", std::string(network));
+            call_if(ad_manager(), methods::ShowInterstitial, std::string(network));
             return;
         }
     }
-    call_if(ad_manager(), "ShowInterstitial");
+    call_if(ad_manager(), methods::ShowInterstitial);
 }
 
 void InGameGUI::show_ad_with_date_checker(const std::string& ad_is) {
     const bool country_closed = engine::prefs().get_string("which_country") == "Pakistan" &&
-                                !static_flag("preloadingscene.ignore_country");
-    if (country_closed || !static_flag("read_date.dev_release")) return;
+                                !static_flag(statics::preloadingscene_ignore_country);
+    if (country_closed || !static_flag(statics::read_date_dev_release)) return;
     show_ad_without_date_checker(ad_is);
 }
 

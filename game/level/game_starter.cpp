@@ -43,8 +43,8 @@ void game_starter::on_create() {
     engine::SceneNode* services = tagged(tags::ads_obj);
     GameManager::level_start_count += 1;
     if (GameManager::level_start_count % 2 == 0 && services)
-        call_if(script_on(services, "Get_Data_From_Server"),
-                       "check_more_inst_images");
+        call_if(script_on(services, scripts::Get_Data_From_Server),
+                       methods::check_more_inst_images);
     if (play_it_is) return;
 
     game_mode = game_data::Instance()->gameMode;
@@ -100,7 +100,7 @@ void game_starter::place_soldiers() {
 
 void game_starter::on_enable() {
     InGameGUI* gui = level_controller();
-    enable_scripts(tagged(tags::AI_Manager), "guided_golden_shot_AI", true);
+    enable_scripts(tagged(tags::AI_Manager), scripts::guided_golden_shot_AI, true);
     if (gui) gui->Mode = -1;
     if (!once_called) {
         once_called = true;
@@ -150,8 +150,8 @@ void game_starter::start_the_game() {
         set_active(tap_start_battle_panel, false);
         set_active(Battle_panel, true);
         InGameGUI::remain_round += 1;
-        call_if(script_on(tagged(tags::AI_Manager), "guided_golden_shot_AI"),
-                       "start_your_behaviour");
+        call_if(script_on(tagged(tags::AI_Manager), scripts::guided_golden_shot_AI),
+                       methods::start_your_behaviour);
     } else {
         if (engine::SceneNode* tutorial = tagged(tags::tut_manager))
             engine::world().send(tutorial, msg::custom_start);
