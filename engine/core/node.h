@@ -36,7 +36,7 @@ public:
     const Transform& transform() const { return transform_; }
 
     SceneNode* parent() const { return parent_; }
-    // Keeps the world position and rotation unless told otherwise, as engines do.
+    // Keeps the world position and rotation unless told otherwise, so a re-parented node stays put.
     void set_parent(SceneNode* parent, bool keep_world = true);
     const std::vector<SceneNode*>& children() const { return children_; }
     SceneNode* find_child(std::string_view name) const;

@@ -32,6 +32,14 @@ struct Milestone {
 constexpr Milestone kMilestones[] = {{1, 1, 1},  {5, 1, 2},  {13, 1, 2},
                                      {22, 2, 1}, {31, 1, 3}, {45, 1, 1}};
 
+// What a good shot earns, best first: the first row the shot's points reach applies.
+struct ShotBonus {
+    int points, bullets;
+    float seconds;
+    int bonus;  // toward the level's bonus-bullets goal
+};
+constexpr ShotBonus kShotBonuses[] = {{11, 2, 5, 3}, {10, 1, 3, 2}, {9, 0, 4, 1}};
+
 engine::NodeScript* ad_manager() {
     return find_script_named(scripts::Advertisements);
 }
@@ -96,22 +104,14 @@ void InGameGUI::add_score(int points) {
     current_score = saturating_add(current_score, points);
     if (points >= see_more_than_this) current_more_than = saturating_add(current_more_than, 1);
 
-    time_controller* clock = time_script.get();
-    auto add_seconds = [clock](float s) {
-        if (clock) clock->add_time(s);
-    };
-    if (points >= 10) {
-        const bool eleven = points >= 11;
-        bullet_remaining = saturating_add(bullet_remaining, eleven ? 2 : 1);
-        add_seconds(eleven ? 5.f : 3.f);
-        add_bullets = saturating_add(add_bullets, eleven ? 3 : 2);
-        start_task(&InGameGUI::show_bullet_add_text);
+    for (const ShotBonus& b : kShotBonuses) {
+        if (points < b.points) continue;
+        bullet_remaining = saturating_add(bullet_remaining, b.bullets);
+        if (time_controller* clock = time_script.get()) clock->add_time(b.seconds);
+        add_bullets = saturating_add(add_bullets, b.bonus);
+        if (b.bullets > 0) start_task(&InGameGUI::show_bullet_add_text);
         set_active(time_add_text_obj, true);
-    } else if (points == 9) {
-        add_seconds(3);
-        add_seconds(1);
-        add_bullets = saturating_add(add_bullets, 1);
-        set_active(time_add_text_obj, true);
+        break;
     }
     check_game_condition();
     update_gui();
