@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/core/names.h"
+#include "game/core/saturating.h"
 #include "game/core/script_support.h"
 #include "game/level/GameManager.h"
 #include "game/level/InGameGUI.h"
@@ -41,7 +42,7 @@ array_start_pos* build_environment(const engine::TemplateRef& env, const engine:
 
 void game_starter::on_create() {
     engine::SceneNode* services = tagged(tags::ads_obj);
-    GameManager::level_start_count += 1;
+    GameManager::level_start_count = saturating_add(GameManager::level_start_count, 1);
     if (GameManager::level_start_count % 2 == 0 && services)
         call_if(script_on(services, scripts::Get_Data_From_Server),
                        methods::check_more_inst_images);
@@ -149,7 +150,7 @@ void game_starter::start_the_game() {
     if (game_mode == 1) {
         set_active(tap_start_battle_panel, false);
         set_active(Battle_panel, true);
-        InGameGUI::remain_round += 1;
+        InGameGUI::remain_round = saturating_add(InGameGUI::remain_round, 1);
         call_if(script_on(tagged(tags::AI_Manager), scripts::guided_golden_shot_AI),
                        methods::start_your_behaviour);
     } else {

@@ -42,10 +42,11 @@ void loading_text::on_update() {
     looper += 1;
     if (looper < 8) return;
     looper = 0;
-    changer += 1;
+    // The phase stays one of the three, whatever value it was given from outside.
+    changer = changer >= 0 && changer < 2 ? changer + 1 : 0;
     if (!loaded) {
         static const char* const kDots[] = {"...", ".", ".."};
-        level::show_text(loading_string, kDots[changer % 3]);
+        level::show_text(loading_string, kDots[changer]);
     } else {
         next_pressed = true;
     }
