@@ -1,7 +1,9 @@
 #include "game/core/script_support.h"
 
 #include <cmath>
+#include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/core/names.h"
 
@@ -47,15 +49,29 @@ void enable_scripts(engine::SceneNode* node, std::string_view type_name, bool en
         if (s->type().is_a(*type)) s->set_enabled(enabled);
 }
 
-bool static_flag(std::string_view name) {
+namespace {
+
+// A value missing from a script type that is part of the build is a misspelt name; a type
+// that is not part of it is a subsystem not built yet, and stays quiet.
+const engine::StaticValueInfo* static_value(std::string_view name) {
     const engine::StaticValueInfo* v = engine::find_static_value(name);
+    const size_t dot = name.find('.');
+    if (!v && dot != std::string_view::npos && engine::find_type(name.substr(0, dot)))
+        engine::log_warning("No process-wide value " + std::string(name) + "!");
+    return v;
+}
+
+}  // namespace
+
+bool static_flag(std::string_view name) {
+    const engine::StaticValueInfo* v = static_value(name);
     if (!v) return false;
     const engine::json j = v->get();
     return j.is_boolean() && j.get<bool>();
 }
 
 void set_static(std::string_view name, const engine::json& value) {
-    const engine::StaticValueInfo* v = engine::find_static_value(name);
+    const engine::StaticValueInfo* v = static_value(name);
     if (!v) return;
     struct NoRefs : engine::RefResolver {
         engine::NodeRef resolve_node(const engine::json&) override { return {}; }

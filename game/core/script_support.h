@@ -31,7 +31,7 @@ bool call_if(engine::NodeScript* script, std::string_view method, const engine::
 // Enables or disables every script of that type on the node.
 void enable_scripts(engine::SceneNode* node, std::string_view type_name, bool enabled);
 // Process-wide values of other scripts ("Class.field"); missing ones read as false / do
-// nothing.
+// nothing, with a warning when the class is part of the build (a misspelt field).
 bool static_flag(std::string_view name);
 void set_static(std::string_view name, const engine::json& value);
 
