@@ -40,8 +40,7 @@ void GameManager::call_game_end() {
         return;
     }
     invoke(calls::send_msg_for_game_end, 1.5);
-    send_voice(is_game_status ? msg::play_mission_accomplished
-                                     : msg::play_generic_mission_fail);
+    send_voice(is_game_status ? msg::play_mission_accomplished : msg::play_generic_mission_fail);
 }
 
 void GameManager::send_msg_for_game_end() {

@@ -232,7 +232,8 @@ void InGameGUI::leave_with(const engine::MessageName& message, const engine::Val
 }
 
 void InGameGUI::play_click() {
-    call_if(script_on(tagged(tags::interactive_sound), scripts::interactive_sound_player), methods::click_sound);
+    call_if(script_on(tagged(tags::interactive_sound), scripts::interactive_sound_player),
+            methods::click_sound);
 }
 
 void InGameGUI::restart_btn_pressed() {
@@ -365,8 +366,7 @@ void InGameGUI::calculate_scores() {
                 total_coins);
         }
         // The rating prompt step lives with the rating panels; absent, nothing happens.
-        engine::world().call(this, methods::oprn_rate_check, {}, nullptr,
-                             engine::SendMode::Quiet);
+        engine::world().call(this, methods::oprn_rate_check, {}, nullptr, engine::SendMode::Quiet);
     }
     show_ad_without_date_checker("facebook");
 }

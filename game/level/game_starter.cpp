@@ -45,7 +45,7 @@ void game_starter::on_create() {
     GameManager::level_start_count = saturating_add(GameManager::level_start_count, 1);
     if (GameManager::level_start_count % 2 == 0 && services)
         call_if(script_on(services, scripts::Get_Data_From_Server),
-                       methods::check_more_inst_images);
+                methods::check_more_inst_images);
     if (play_it_is) return;
 
     game_mode = game_data::Instance()->gameMode;
@@ -152,7 +152,7 @@ void game_starter::start_the_game() {
         set_active(Battle_panel, true);
         InGameGUI::remain_round = saturating_add(InGameGUI::remain_round, 1);
         call_if(script_on(tagged(tags::AI_Manager), scripts::guided_golden_shot_AI),
-                       methods::start_your_behaviour);
+                methods::start_your_behaviour);
     } else {
         if (engine::SceneNode* tutorial = tagged(tags::tut_manager))
             engine::world().send(tutorial, msg::custom_start);

@@ -11,7 +11,8 @@ std::string format_00(double value) {
     // Rounding a value past the range of long long (or NaN) is undefined; no clock or
     // counter shown reaches these bounds.
     constexpr double kShownLimit = 1e15;
-    if (!(std::fabs(value) < kShownLimit)) value = std::isnan(value) ? 0 : std::copysign(kShownLimit, value);
+    if (!(std::fabs(value) < kShownLimit))
+        value = std::isnan(value) ? 0 : std::copysign(kShownLimit, value);
     const long long n = std::llround(value);
     char buf[32];
     if (n < 0) {

@@ -21,8 +21,7 @@ void time_controller::on_enable() {
 
 void time_controller::on_start() {
     init_time = static_cast<float>(engine::game_time().time());
-    if (engine::SceneNode* env = tagged(tags::env))
-        pos_script = env->get_script<array_start_pos>();
+    if (engine::SceneNode* env = tagged(tags::env)) pos_script = env->get_script<array_start_pos>();
     if (array_start_pos* def = pos_script.get()) total_time = def->total_time;
     end_time = total_time + init_time;
     time_change_at = total_time - 1;
