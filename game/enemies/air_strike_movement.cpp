@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/core/names.h"
+#include "game/core/script_support.h"
 #include "game/enemies/fire_support.h"
 
 namespace game {
@@ -16,7 +17,7 @@ constexpr int kStrikeDamage = 1000;
 }  // namespace
 
 void air_strike_movement::on_start() {
-    if (engine::SceneNode* player = enemies::tagged(tags::Player)) {
+    if (engine::SceneNode* player = tagged(tags::Player)) {
         player_trans = player->ref();
         const glm::vec3 p = player->transform().position();
         const glm::vec3 d = glm::inverse(transform().rotation()) * glm::vec3(0, 0, 1);
@@ -24,7 +25,7 @@ void air_strike_movement::on_start() {
         final_pos = p + kBeyond * d;
         transform().set_position(start_pos);
         enemies::face(node(), p);
-        if (engine::SceneNode* voice = enemies::tagged(tags::interactive_sound))
+        if (engine::SceneNode* voice = tagged(tags::interactive_sound))
             engine::world().send(voice, msg::play_request_air_support);
         invoke(calls::make_runable, kWaitBeforeRun);
     } else {

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "game/core/names.h"
+#include "game/core/script_support.h"
 #include "game/enemies/fire_support.h"
 #include "game/level/GameManager.h"
 
@@ -41,7 +42,7 @@ void enemy_bullet_mover::on_create() {
 void enemy_bullet_mover::on_start() {
     if (!is_rocket) damage = level_damage(GameManager::level_no);
     enemies::face(node(), target);
-    if (const engine::SceneNode* player = enemies::tagged(tags::Player)) {
+    if (const engine::SceneNode* player = tagged(tags::Player)) {
         player_ = player->ref();
         body_layers_ = 1u << player->layer();
     }
@@ -64,7 +65,7 @@ void enemy_bullet_mover::on_update() {
         engine::world().send(&node(), msg::show_explosion);
         // One impact in four hurts the player wherever it lands.
         if (engine::random().range_int(1, 4) == 3)
-            if (engine::SceneNode* player = enemies::tagged(tags::Player))
+            if (engine::SceneNode* player = tagged(tags::Player))
                 engine::world().send(player, msg::make_damage, kRocketBlastDamage);
     }
     engine::world().destroy(&node());

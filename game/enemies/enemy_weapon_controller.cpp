@@ -7,6 +7,7 @@
 #include "engine/core/scene_file.h"
 #include "engine/core/world.h"
 #include "game/core/names.h"
+#include "game/core/script_support.h"
 #include "game/enemies/enemy_bullet_mover.h"
 #include "game/enemies/fire_support.h"
 #include "game/level/InGameGUI.h"
@@ -14,7 +15,7 @@
 namespace game {
 
 void enemy_weapon_controller::on_start() {
-    if (engine::SceneNode* p = enemies::tagged(tags::Player)) {
+    if (engine::SceneNode* p = tagged(tags::Player)) {
         player = p->ref();
         player_pos = p->transform().position();
     }
@@ -23,8 +24,7 @@ void enemy_weapon_controller::on_start() {
         rocket_fire_rate = 3;
         choose_mode();
     }
-    if (engine::SceneNode* gui = enemies::tagged(tags::ingamegui))
-        gui_script = gui->get_script<InGameGUI>();
+    if (engine::SceneNode* gui = tagged(tags::ingamegui)) gui_script = gui->get_script<InGameGUI>();
     if (!bullet_pos)
         engine::log_warning(
             "enemy_weapon_controller on '" + node().path() +

@@ -4,12 +4,9 @@
 
 #include "engine/core/world.h"
 #include "game/core/names.h"
+#include "game/core/script_support.h"
 
 namespace game::enemies {
-
-engine::SceneNode* tagged(std::string_view tag) {
-    return engine::world().find_with_tag(tag);
-}
 
 glm::vec3 move_towards(const glm::vec3& current, const glm::vec3& target, float max_delta) {
     const glm::vec3 to = target - current;

@@ -1,15 +1,12 @@
 #pragma once
 // Small helpers shared by the enemy-fire, player-health and support-item scripts.
 #include <glm/vec3.hpp>
-#include <string_view>
 
 #include "engine/core/node.h"
 #include "engine/core/registry.h"
 
 namespace game::enemies {
 
-// The first live node with the tag, or null.
-engine::SceneNode* tagged(std::string_view tag);
 // Moves toward the target by at most max_delta, landing on it exactly.
 glm::vec3 move_towards(const glm::vec3& current, const glm::vec3& target, float max_delta);
 // Turns a node to look at a point; nothing when the point is where the node is.

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/core/names.h"
+#include "game/core/script_support.h"
 #include "game/enemies/fire_support.h"
 #include "game/level/GameManager.h"
 #include "game/rifle/MouseLook.h"
@@ -43,7 +44,7 @@ void player_damage_controller::on_start() {
         g = overlay->color.y;
         b = overlay->color.z;
     }
-    gui_obj = enemies::tagged(tags::ingamegui);
+    gui_obj = tagged(tags::ingamegui);
     level_no = GameManager::level_no;
     healed_time = healed_time_for(level_no);
     report();
@@ -71,7 +72,7 @@ void player_damage_controller::make_damage(float amount) {
     if (overall_damage >= kDeadly) {
         is_player_dead = true;
         show_overlay(false);
-        if (engine::SceneNode* gui = enemies::tagged(tags::ingamegui))
+        if (engine::SceneNode* gui = tagged(tags::ingamegui))
             engine::world().send(gui, msg::player_dead);
         enemies::tell_main_camera(msg::play_player_killed_sound);
     }

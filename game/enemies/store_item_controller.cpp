@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/core/names.h"
+#include "game/core/script_support.h"
 #include "game/enemies/fire_support.h"
 #include "game/golden/guided_golden_shot.h"
 #include "game/level/InGameGUI.h"
@@ -32,11 +33,10 @@ void store_item_controller::set_player_prefs() {
 }
 
 void store_item_controller::on_start() {
-    if (engine::SceneNode* gui = enemies::tagged(tags::ingamegui))
-        gui_script = gui->get_script<InGameGUI>();
+    if (engine::SceneNode* gui = tagged(tags::ingamegui)) gui_script = gui->get_script<InGameGUI>();
     calculate_variable_values();
     can_bombar = true;
-    player = enemies::tagged(tags::Player);
+    player = tagged(tags::Player);
 }
 
 void store_item_controller::calculate_variable_values() {

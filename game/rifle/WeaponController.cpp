@@ -6,9 +6,9 @@
 #include "engine/physics/physics.h"
 #include "engine/ui/rect.h"
 #include "game/core/names.h"
+#include "game/core/script_support.h"
 #include "game/level/InGameGUI.h"
 #include "game/rifle/WeaponLauncher.h"
-#include "game/rifle/rifle_support.h"
 
 namespace game {
 
@@ -27,7 +27,7 @@ bool is_under(const engine::SceneNode& node, const engine::SceneNode* ancestor) 
 
 void WeaponController::on_start() {
     // A level's environment hands the weapons over: they ride with the player's view.
-    if (engine::SceneNode* cam = rifle::tagged(tags::MainCamera))
+    if (engine::SceneNode* cam = tagged(tags::MainCamera))
         if (!is_under(node(), cam->root())) node().set_parent(cam, false);
     if (engine::SceneNode* btn = engine::world().find_name("fire_btn"))
         fire_btn = btn->get_script<engine::Image>();
@@ -35,7 +35,7 @@ void WeaponController::on_start() {
     for (int i = 0; i < static_cast<int>(weapon_models.size()); ++i)
         show_model(i, i == CurrentWeapon);
     play_anim = false;
-    if (engine::SceneNode* gui = rifle::tagged(tags::ingamegui)) {
+    if (engine::SceneNode* gui = tagged(tags::ingamegui)) {
         gui_script = gui->get_script<InGameGUI>();
         if (InGameGUI* g = gui_script.get(); g && CurrentWeapon == 1)
             g->should_show_crosshair = true;

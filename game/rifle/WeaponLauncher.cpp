@@ -13,12 +13,12 @@
 #include "engine/physics/components.h"
 #include "engine/physics/physics.h"
 #include "game/core/names.h"
+#include "game/core/script_support.h"
 #include "game/level/InGameGUI.h"
 #include "game/progress/GameManager1.h"
 #include "game/rifle/Damage.h"
 #include "game/rifle/missile_mover.h"
 #include "game/rifle/player_bullet_mover.h"
-#include "game/rifle/rifle_support.h"
 
 namespace game {
 
@@ -67,7 +67,7 @@ void WeaponLauncher::on_start() {
     if (!Owner) Owner = node().root();
     audio = node().get_script<engine::AudioSource>();
     if (!audio) audio = node().add_script<engine::AudioSource>();
-    if (engine::SceneNode* gui = rifle::tagged(tags::ingamegui)) {
+    if (engine::SceneNode* gui = tagged(tags::ingamegui)) {
         gui_script = gui->get_script<InGameGUI>();
         if (is_rocket_launcher) {
             rockets_remaining = rocket_allowance();
