@@ -139,6 +139,31 @@ TEST_F(LauncherTest, NoSoundWhenSoundIsOff) {
     EXPECT_EQ(sounds(), 0);
 }
 
+TEST_F(LauncherTest, SeekerLocksOnAfterItsTimeAndLetsGoOutsideTheCone) {
+    auto* l = launcher();
+    l->Seeker = true;
+    l->TimeToLock = 1;
+    l->AimDirection = 0.9f;
+    l->DistanceLock = 100;
+    auto* ahead = world.create_node("Ahead");
+    ahead->set_tag(game::tags::Enemy);
+    ahead->transform().set_position({0, 0, 50});
+    auto* aside = world.create_node("Aside");
+    aside->set_tag(game::tags::Enemy);
+    aside->transform().set_position({50, 0, 0});
+    steps(1);
+    play(0.9);
+    EXPECT_FALSE(l->target);
+    play(0.2);
+    EXPECT_EQ(l->target.get(), ahead);
+    ahead->transform().set_position({0, 0, 150});  // beyond DistanceLock
+    steps(1);
+    EXPECT_FALSE(l->target);
+    ahead->transform().set_position({0, 0, 50});
+    steps(1);
+    EXPECT_FALSE(l->target);  // the lock timer started again
+}
+
 class WeaponControllerTest : public LauncherTest {
   protected:
     game::WeaponController* rig(game::InGameGUI* gui) {

@@ -5,6 +5,7 @@
 #include "engine/physics/components.h"
 #include "game/core/names.h"
 #include "game/rifle/Damage.h"
+#include "game/rifle/damage_receiver.h"
 #include "tests/game/enemies/combat_fixture.h"
 
 namespace test {
@@ -117,6 +118,40 @@ TEST_F(ProjectileDamageTest, ProjectileThatContactDoesNotEndLivesItsTime) {
     EXPECT_TRUE(DamageTaker::taken().empty());
     play(0.52);
     EXPECT_EQ(count_named("Projectile"), 0);
+}
+
+TEST_F(ProjectileDamageTest, DestructibleFallsBelowOneAndLeavesItsWreck) {
+    struct Case {
+        std::vector<float> hits;
+        bool standing;
+    };
+    const Case cases[] = {
+        {{50, 49}, true}, {{50, 49.5f}, false}, {{100}, false}, {{30, 30, 30}, true}};
+    for (const Case& c : cases) {
+        auto* n = world.create_node("Jeep");
+        auto* r = n->add_script<game::damage_receiver>();
+        r->Effect.name = "test_blast";
+        for (float h : c.hits) r->damage_is(h);
+        EXPECT_EQ(!n->destroyed(), c.standing) << c.hits.size();
+        EXPECT_EQ(count_named("Blast"), c.standing ? 0 : 1) << c.hits.size();
+        for (engine::SceneNode* root : world.roots()) world.destroy(root);
+        steps(1);
+    }
+}
+
+TEST_F(ProjectileDamageTest, RocketBlastReachesAVehicleThroughItsCollider) {
+    auto* jeep = world.create_node("Jeep");
+    jeep->transform().set_position({0, 0, 3});
+    jeep->add_script<engine::BoxCollider>()->size = {2, 2, 4};
+    jeep->add_script<game::damage_receiver>()->health = 150;
+    steps(1);
+    for (int i = 0; i < 2; ++i) {
+        auto* d = projectile(100, true);
+        d->ExplosionRadius = 8;
+        touch(d, jeep);
+        steps(1);
+    }
+    EXPECT_EQ(count_named("Jeep"), 0);
 }
 
 }  // namespace
