@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/world.h"
 #include "game/core/names.h"
@@ -65,6 +66,20 @@ void enable_scripts(engine::SceneNode* node, std::string_view type_name, bool en
     if (!node || !type) return;
     for (engine::NodeScript* s : node->scripts())
         if (s->type().is_a(*type)) s->set_enabled(enabled);
+}
+
+void show_interstitial(const std::string& ad_is) {
+    static const std::pair<const char*, const char*> kNetworks[] = {
+        {"unity", "Unity"},       {"chartboost", "Chartboost"}, {"admob", "Admob"},
+        {"facebook", "Facebook"}, {"heyzap", "Heyzap"},         {"applovin", "AppLovin"}};
+    engine::NodeScript* manager = find_script_named("Advertisements");
+    for (const auto& [keyword, network] : kNetworks) {
+        if (ad_is == keyword) {
+            call_if(manager, "ShowInterstitial", std::string(network));
+            return;
+        }
+    }
+    call_if(manager, "ShowInterstitial");
 }
 
 void send_voice(const engine::MessageName& line) {

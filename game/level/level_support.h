@@ -37,6 +37,9 @@ engine::NodeScript* find_script_named(std::string_view type_name);
 bool call_if(engine::NodeScript* script, std::string_view method, const engine::Value& arg = {});
 // Enables or disables every script of that type on the node.
 void enable_scripts(engine::SceneNode* node, std::string_view type_name, bool enabled);
+// Asks the ad mediation manager, when it runs, for an interstitial: from the network that
+// `ad_is` names ("unity", "facebook", ...), or from any network for other texts.
+void show_interstitial(const std::string& ad_is);
 // Sends a voice line (plain) when the node tagged "interactive_sound" exists.
 void send_voice(const engine::MessageName& line);
 // Process-wide values of other scripts ("Class.field"); missing ones read as false / do
