@@ -50,7 +50,9 @@ engine::Task LevelSelectionScroll::begin_scroll() {
 void LevelSelectionScroll::on_update() {
     if (!start) return;
     engine::SceneNode* strip = panel.get();
-    if (!strip || time_Fac > 1) {
+    // Summed steps of 1 / frames overshoot 1 by a rounding error on the last one; that step
+    // still belongs to the scroll.
+    if (!strip || time_Fac > 1 + 1e-4f) {
         start = false;
         return;
     }
