@@ -1,6 +1,8 @@
 #include "game/progress/can_enable.h"
 
 #include "engine/prefs/pref_store.h"
+#include "game/core/names.h"
+#include "game/core/script_support.h"
 #include "game/level/level_support.h"
 #include "game/progress/menu_support.h"
 
@@ -8,7 +10,7 @@ namespace game {
 
 void can_enable::check() {
     if (!is_remove_button) {
-        if (!can_show_without_date && !level::static_flag("read_date.dev_release") &&
+        if (!can_show_without_date && !static_flag(statics::read_date_dev_release) &&
             !is_language_changer_button)
             node().set_active(false);
         if (menu::country_gate_closed()) node().set_active(false);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/prefs/pref_store.h"
+#include "game/core/script_support.h"
 #include "game/level/level_support.h"
 #include "game/progress/menu_support.h"
 
@@ -38,8 +39,7 @@ void level_next_controller::choose_page() {
 
 void level_next_controller::show_page(int page) {
     count = page;
-    for (size_t i = 1; i < panels.size(); ++i)
-        level::set_active(panels[i], static_cast<int>(i) == page);
+    for (size_t i = 1; i < panels.size(); ++i) set_active(panels[i], static_cast<int>(i) == page);
 }
 
 void level_next_controller::next_btn_click() {

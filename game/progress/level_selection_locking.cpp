@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/core/names.h"
+#include "game/core/script_support.h"
 #include "game/level/level_support.h"
 #include "game/progress/main_menu_1.h"
 #include "game/progress/menu_support.h"
@@ -27,13 +28,13 @@ void level_selection_locking::on_enable() {
     const int open = open_positions(levels_unlocked, mission_selected);
     for (size_t p = 1; p < unlocked_levels.size(); ++p) {
         const bool shown = static_cast<int>(p) <= open;
-        level::set_active(unlocked_levels[p], shown);
+        set_active(unlocked_levels[p], shown);
         if (shown)
             if (engine::SceneNode* button = unlocked_levels[p].get())
                 engine::world().send(button, msg::activate_stars,
                                      menu::star_digit(levels_star_string, static_cast<int>(p)),
                                      engine::SendMode::Quiet);
-        if (p < locked_levels.size()) level::set_active(locked_levels[p], !shown);
+        if (p < locked_levels.size()) set_active(locked_levels[p], !shown);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/device/device.h"
 #include "engine/prefs/pref_store.h"
 #include "game/core/names.h"
+#include "game/core/script_support.h"
 #include "game/level/GameManager.h"
 #include "game/level/level_support.h"
 #include "game/progress/GameManager1.h"
@@ -12,13 +13,10 @@
 
 namespace game {
 
-using level::call_if;
-using level::set_active;
-
 namespace {
 
 engine::NodeScript* ad_manager() {
-    return level::find_script_named("Advertisements");
+    return find_script_named(scripts::Advertisements);
 }
 
 }  // namespace
@@ -41,7 +39,7 @@ void main_menu_1::on_start() {
         Show_Banner();
     } else {
         const bool prompt = (store.get_string("which_country") != "Pakistan" ||
-                             level::static_flag("preloadingscene.ignore_country")) &&
+                             static_flag(statics::preloadingscene_ignore_country)) &&
                             !store.has_key("language_selected");
         if (prompt) {
             store.set_int("language_selected", 1);
@@ -53,7 +51,7 @@ void main_menu_1::on_start() {
         }
         Hide_Banner();
     }
-    if (engine::SceneNode* services = level::tagged(tags::ads_obj)) ads_obj = services->ref();
+    if (engine::SceneNode* services = tagged(tags::ads_obj)) ads_obj = services->ref();
 }
 
 void main_menu_1::play_btn_presssed() {
@@ -126,7 +124,7 @@ void main_menu_1::language_change() {
 void main_menu_1::language_selection_panel(int language) {
     Hide_Banner();
     engine::prefs().set_int("language_selected", language);
-    call_if(level::find_script_named("Language_Changer_Manager"), "reload");
+    call_if(find_script_named(scripts::Language_Changer_Manager), methods::reload);
     switch_panel(languages_panel, main_menu_panel);
     menu::send_click();
 }
@@ -137,7 +135,7 @@ void main_menu_1::open_store_panel() {
                                          &mission_selection_panel, &level_selection_panel}) {
         engine::SceneNode* p = panel->get();
         if (!p || !p->active_in_hierarchy()) continue;
-        engine::world().send(level::tagged(tags::store), msg::prev_panel_rec, *panel);
+        engine::world().send(tagged(tags::store), msg::prev_panel_rec, *panel);
     }
     menu::send_click();
 }
@@ -168,18 +166,18 @@ void main_menu_1::Hide_Banner() {
 }
 
 void main_menu_1::show_ad_without_date_checker(const std::string& ad_is) {
-    level::show_interstitial(ad_is);
+    show_interstitial(ad_is);
 }
 
 void main_menu_1::show_ad_with_date_checker(const std::string& ad_is) {
-    if (menu::country_gate_closed() || !level::static_flag("read_date.dev_release")) return;
+    if (menu::country_gate_closed() || !static_flag(statics::read_date_dev_release)) return;
     show_ad_without_date_checker(ad_is);
 }
 
 void main_menu_1::remove_ads() {
     if (!ads_looked_up_) {
         ads_looked_up_ = true;
-        if (engine::SceneNode* services = level::tagged(tags::ads_obj)) ads_obj = services->ref();
+        if (engine::SceneNode* services = tagged(tags::ads_obj)) ads_obj = services->ref();
     }
     if (engine::SceneNode* services = ads_obj.get())
         engine::world().send(services, msg::buy_remove_ads);

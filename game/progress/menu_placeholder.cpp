@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "game/core/names.h"
+#include "game/core/script_support.h"
 #include "game/level/level_support.h"
 #include "game/progress/menu_support.h"
 
@@ -9,13 +10,13 @@ namespace game {
 
 void menu_placeholder::back_pressed() {
     node().set_active(false);
-    level::set_active(back_panel, true);
+    set_active(back_panel, true);
     menu::send_click();
 }
 
 void menu_placeholder::next_pressed() {
     node().set_active(false);
-    level::set_active(loading_panel, true);
+    set_active(loading_panel, true);
     if (engine::SceneNode* loading = loading_panel.get())
         engine::world().send(loading, msg::start_loading, scene);
     menu::send_click();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/node.h"
+#include "game/core/names.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ class menu_placeholder : public engine::NodeScript {
   public:
     engine::NodeRef back_panel;     // shown by Back
     engine::NodeRef loading_panel;  // the loading screen Play goes through
-    std::string scene = "1";
+    std::string scene = scenes::level;
 
     void back_pressed();
     void next_pressed();

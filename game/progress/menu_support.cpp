@@ -3,12 +3,13 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/core/names.h"
+#include "game/core/script_support.h"
 #include "game/level/level_support.h"
 
 namespace game::menu {
 
 void send_click(engine::SendMode mode) {
-    engine::SceneNode* camera = level::tagged(tags::MainCamera);
+    engine::SceneNode* camera = tagged(tags::MainCamera);
     if (!camera) return;
     engine::world().send(camera, msg::Click, {}, mode);
 }
@@ -29,17 +30,17 @@ int star_total() {
 }
 
 std::string translated(const std::string& text) {
-    engine::NodeScript* manager = level::find_script_named("Language_Changer_Manager");
+    engine::NodeScript* manager = find_script_named(scripts::Language_Changer_Manager);
     if (!manager) return text;
     engine::json result;
-    if (engine::world().call(manager, "GetText", text, &result) && result.is_string())
+    if (engine::world().call(manager, methods::GetText, text, &result) && result.is_string())
         return result.get<std::string>();
     return text;
 }
 
 bool country_gate_closed() {
     return engine::prefs().get_string("which_country") == "Pakistan" &&
-           !level::static_flag("preloadingscene.ignore_country");
+           !static_flag(statics::preloadingscene_ignore_country);
 }
 
 }  // namespace game::menu

@@ -1,6 +1,7 @@
 #include "game/progress/mission_sel_locking.h"
 
 #include "engine/prefs/pref_store.h"
+#include "game/core/script_support.h"
 #include "game/level/level_support.h"
 #include "game/progress/menu_support.h"
 
@@ -15,8 +16,8 @@ void mission_sel_locking::on_enable() {
     levels_unlocked = engine::prefs().get_int("levels_unlocked");
     for (size_t i = 0; i < unlock_values.size(); ++i) {
         const bool open = current_number_of_stars >= unlock_values[i];
-        if (i < mission_unlocked.size()) level::set_active(mission_unlocked[i], open);
-        if (i < mission_locked.size()) level::set_active(mission_locked[i], !open);
+        if (i < mission_unlocked.size()) set_active(mission_unlocked[i], open);
+        if (i < mission_locked.size()) set_active(mission_locked[i], !open);
     }
 }
 

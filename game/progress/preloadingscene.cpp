@@ -6,6 +6,8 @@
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/prefs/pref_store.h"
+#include "game/core/names.h"
+#include "game/core/script_support.h"
 #include "game/level/level_support.h"
 #include "game/progress/show_values.h"
 
@@ -24,7 +26,7 @@ void seed_string(const char* key, const std::string& value) {
 }
 
 engine::NodeScript* ad_manager() {
-    return level::find_script_named("Advertisements");
+    return find_script_named(scripts::Advertisements);
 }
 
 bool consent_answered() {
@@ -45,12 +47,12 @@ void preloadingscene::on_create() {
 void preloadingscene::on_start() {
     ignore_country = can_ignour_country;
     set_player_prefs();
-    asyncOperation = engine::world().scenes().load_async("main_menu");
+    asyncOperation = engine::world().scenes().load_async(scenes::main_menu);
     if (asyncOperation) asyncOperation->allow_activation = false;
     if (!consent_answered()) {
-        level::set_active(dialog, true);
+        set_active(dialog, true);
     } else {
-        level::set_active(dialog, false);
+        set_active(dialog, false);
         consent_taken();
     }
 }
@@ -96,19 +98,19 @@ void preloadingscene::set_player_prefs() {
 void preloadingscene::yes_consent(bool accept) {
     // The ad mediation manager stores the answer when it runs; without one the same value
     // goes straight into the store, so the question is never asked twice.
-    if (!level::call_if(ad_manager(), "SetUserConsent", accept))
+    if (!call_if(ad_manager(), methods::SetUserConsent, accept))
         engine::prefs().set_int("UserConsent", accept ? 1 : 2);
-    level::set_active(dialog, false);
+    set_active(dialog, false);
     consent_taken();
 }
 
 void preloadingscene::consent_taken() {
-    level::call_if(ad_manager(), "Initialize");
+    call_if(ad_manager(), methods::Initialize);
     start_loading();
 }
 
 void preloadingscene::start_loading() {
-    level::set_active(loading_panel, true);
+    set_active(loading_panel, true);
 }
 
 void preloadingscene::now_start() {
@@ -116,14 +118,14 @@ void preloadingscene::now_start() {
 }
 
 void preloadingscene::MakeTestingModeEnable() {
-    if (engine::NodeScript* checker = level::script_on(date_checker.get(), "read_date")) {
+    if (engine::NodeScript* checker = script_on(date_checker.get(), scripts::read_date)) {
         if (!doNotAlterDateChecker) {
             struct NoRefs : engine::RefResolver {
                 engine::NodeRef resolve_node(const engine::json&) override { return {}; }
             } none;
             if (const engine::FieldInfo* year = checker->type().field("expected_year"))
                 year->set(*checker, 2010, none);
-            level::call_if(checker, "Check_For_Release");
+            call_if(checker, methods::Check_For_Release);
         }
     }
     can_ignour_country = true;
