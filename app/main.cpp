@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
+    // A file-size limit must fail a save with an error, not kill the game before it can say so.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     const bool windowed = !options->headless;
     if (windowed && !app::front_end_available()) {
@@ -36,6 +38,10 @@ int main(int argc, char** argv) {
         options->headless = true;
     }
     app::Runtime runtime(*options);
+    if (!runtime.error().empty()) {
+        std::fprintf(stderr, "quelmoria: %s\n", runtime.error().c_str());
+        return 1;
+    }
     if (!runtime.start()) {
         engine::log_error("the start scene could not be loaded");
         return 1;
@@ -46,18 +52,17 @@ int main(int argc, char** argv) {
         // Answers go to stdout only; the log goes to stderr.
         app::Driver driver(runtime.world(), {[&] { runtime.step(kHeadlessFrame); },
                                              app::headless_screenshot_hook(runtime),
-                                             [&] { runtime.save(); }});
+                                             [&] { return runtime.save(); }});
         driver.serve(std::cin, std::cout, [] { return !g_stop; });
-        runtime.save();
-        return 0;
+        return runtime.save_for_exit();
     }
     const bool shot = !options->screenshot.empty();
     const long long frames = shot && options->frames < 0 ? 1 : options->frames;
     for (long long f = 0; !g_stop && (frames < 0 || f < frames); ++f) runtime.step(kHeadlessFrame);
-    runtime.save();
+    const int saved = runtime.save_for_exit();
     if (shot && !app::headless_screenshot_hook(runtime)(options->screenshot)) {
         engine::log_error("cannot write the screenshot " + options->screenshot);
         return 1;
     }
-    return 0;
+    return saved;
 }
