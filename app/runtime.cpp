@@ -40,12 +40,21 @@ private:
 };
 
 // An exclusive lock on "<data dir>/lock", held for the runtime's life, so two games never write
-// one saved game. The kernel drops it when the process ends, however it ends.
+// one saved game. The kernel drops it when the process ends, however it ends. A read-only
+// directory without a lock file needs no lock: nobody can save there, and the game runs to say
+// so.
 class Runtime::DataDirLock {
 public:
     explicit DataDirLock(const std::filesystem::path& dir) {
         const std::filesystem::path file = dir / "lock";
-        fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+        if (fd_ < 0 && (errno == EROFS || errno == EACCES || errno == EPERM)) {
+            fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            if (fd_ < 0 && errno == ENOENT) {
+                engine::log_warning("the data directory " + dir.string() + " is read-only");
+                return;
+            }
+        }
         if (fd_ < 0) {
             error_ = "cannot lock the data directory " + dir.string() + " (" + std::strerror(errno) + ")";
             return;
@@ -138,7 +147,5 @@ int Runtime::save_for_exit() {
     engine::log_error("progress could not be saved: " + failure);
     return 1;
 }
-
-bool Runtime::save_failing() const { return store_ && !store_->save_error().empty(); }
 
 }  // namespace app

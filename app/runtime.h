@@ -20,8 +20,6 @@ public:
     void step(double real_dt);    // one frame
     // Writes unsaved progress; returns why that failed, or "" when everything is saved.
     std::string save();
-    // The last save failed and progress made since is not on disk.
-    bool save_failing() const;
     // The final save before the process ends: 0 when saved, else logs the failure and gives the
     // exit code that reports it.
     int save_for_exit();

@@ -2,9 +2,12 @@
 // share a data directory.
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/render/image.h"
 #include "tests/app/game_process.h"
@@ -114,6 +118,66 @@ TEST_F(SaveTest, FailedSaveIsShownLoggedOnceAnsweredAndExitsNonZero) {
     EXPECT_EQ(quit["ok"], false);
     EXPECT_THAT(quit["error"].get<std::string>(), HasSubstr("progress could not be saved"));
     EXPECT_NE(game.wait_exit(), 0);
+}
+
+// Runs the game on `input` as a user the directory's permission bits bind: as root, the game
+// drops to "nobody" first. Returns the exit code; the answers land in `answers`.
+int run_unprivileged(const std::vector<std::string>& args, const std::string& input,
+                     std::vector<json>& answers, const fs::path& scratch) {
+    const fs::path in = scratch / "in.txt", out = scratch / "out.txt";
+    std::ofstream(in) << input;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int in_fd = open(in.c_str(), O_RDONLY),
+                  out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in_fd < 0 || out_fd < 0 || dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0) _exit(126);
+        if (!freopen("/dev/null", "w", stderr)) _exit(126);
+        const uid_t nobody = 65534;
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(126);
+        std::vector<std::string> all = args;
+        all.insert(all.begin(), QUELMORIA_BINARY);
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(QUELMORIA_BINARY, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream answer_lines(out);
+    for (std::string line; std::getline(answer_lines, line);) answers.push_back(json::parse(line));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(SaveTest, ReadOnlyDataDirectoryLoadsThenReportsTheFailedSave) {
+    const fs::path data = dir_ / "data";
+    fs::create_directory(data);
+    fs::permissions(dir_, fs::perms::others_exec, fs::perm_options::add);
+    std::ofstream(data / "prefs.json") << R"({"format": 1, "values": {"coins": {"int": 3}}})";
+    fs::permissions(data / "prefs.json",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+    std::vector<json> answers;
+    const int code = run_unprivileged({"--headless", "--drive", "--data-dir", data.string()},
+                                      R"({"cmd":"prefs","key":"coins"})"
+                                      "\n"
+                                      R"({"cmd":"prefs_set","key":"coins","type":"int","value":5})"
+                                      "\n"
+                                      R"({"cmd":"frames","n":3})"
+                                      "\n"
+                                      R"({"cmd":"quit"})"
+                                      "\n",
+                                      answers, dir_);
+    fs::permissions(data, fs::perms::owner_all);
+    ASSERT_EQ(answers.size(), 4u) << "exit code " << code;
+    EXPECT_EQ(answers[0]["value"], 3);
+    EXPECT_EQ(answers[3]["ok"], false);
+    EXPECT_THAT(answers[3]["error"].get<std::string>(), HasSubstr("Permission denied"));
+    EXPECT_NE(code, 0);
 }
 
 }  // namespace
