@@ -47,6 +47,7 @@ def forbidden_uses(files):
     for file in files:
         with open(file, encoding="utf-8", errors="replace") as f:
             for number, line in enumerate(f, 1):
+                line = line.split("//", 1)[0]  # a comment may name what the code avoids
                 for name in FORBIDDEN:
                     if name in line:
                         found.append("%s:%d: uses %s" % (os.path.relpath(file, ROOT), number, name))
