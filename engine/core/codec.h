@@ -36,6 +36,12 @@ public:
     virtual ~RefResolver() = default;
     virtual NodeRef resolve_node(const json& v) = 0;
     virtual void check_template(const std::string& name) { (void)name; }
+    // Called for a script reference when resolve_node answered no node (a checker): throws
+    // unless the node given will carry a script of `type`.
+    virtual void check_script(const json& v, const TypeInfo& type) {
+        (void)v;
+        (void)type;
+    }
 };
 
 std::string json_kind_name(const json& v);
@@ -137,6 +143,7 @@ struct FieldCodec<ScriptRef<T>> {
         }
         NodeRef n = r.resolve_node(j);
         if (!n) {  // a resolver that only checks ids answers no node
+            r.check_script(j, T::static_type());
             out = nullptr;
             return;
         }
