@@ -18,6 +18,7 @@ public:
     bool is_done() const { return done_; }
     bool allow_activation = true;
     const std::string& scene() const { return scene_; }
+    // The scene could not be read or built (the error is logged); is_done() is then true.
     bool failed() const { return failed_; }
 
 private:
