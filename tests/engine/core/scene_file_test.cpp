@@ -190,6 +190,40 @@ TEST_F(SceneFileTest, MalformedFilesFailWithFileNodeAndField) {
     }
 }
 
+// The conversion the driver shares with scene files: nothing wraps or turns infinite.
+TEST(FieldValueTest, ValuesOutsideTheirKindAreRefused) {
+    struct NoNodes : engine::RefResolver {
+        engine::NodeRef resolve_node(const engine::json&) override { return {}; }
+    } none;
+    using engine::ValueKind;
+    struct Case {
+        const char* text;
+        ValueKind kind;  // None: guessed from the value's shape
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"2147483647", ValueKind::Int, true},    {"-2147483648", ValueKind::Int, true},
+        {"2147483648", ValueKind::Int, false},   {"-2147483649", ValueKind::Int, false},
+        {"18446744073709551615", ValueKind::Int, false}, {"1.5", ValueKind::Int, false},
+        {"true", ValueKind::Int, false},         {"3.4e38", ValueKind::Float, true},
+        {"7", ValueKind::Float, true},           {"1e39", ValueKind::Float, false},
+        {"-1e39", ValueKind::Float, false},      {"[0, 1e39, 0]", ValueKind::Vec3, false},
+        {"1e39", ValueKind::None, false},        {"4294967296", ValueKind::None, false},
+        {"2.5", ValueKind::None, true},
+    };
+    for (const Case& c : cases) {
+        const auto j = engine::json::parse(c.text);
+        bool accepted = true;
+        try {
+            if (c.kind == ValueKind::None) engine::value_guess_from_json(j, none);
+            else engine::value_from_json(j, c.kind, none);
+        } catch (const engine::FieldError&) {
+            accepted = false;
+        }
+        EXPECT_EQ(accepted, c.accepted) << c.text;
+    }
+}
+
 TEST_F(SceneFileTest, EnumFieldsTakeNamesOrNumbers) {
     engine::LoadError e;
     auto parsed = engine::parse_scene_text(
