@@ -513,11 +513,17 @@ std::vector<SceneNode*> build(World& world, const ParsedScene& scene, SceneNode*
             const ParsedScene* t = find_template(p.template_name, e);
             if (!t) throw Fail{e.message};
             instances[i] = build(world, *t, under, all);
+            if (instances[i].empty())
+                throw Fail{where(scene.file, p.id, "template") + ": the template is empty"};
             n = instances[i].front();
             n->set_name(p.name);
             if (p.tag != "Untagged") n->set_tag(p.tag);
             if (p.layer != 0) n->set_layer(p.layer);
             for (const ChildOverride& o : p.child_overrides) {
+                // The template may have been read again since this file was checked.
+                if (static_cast<size_t>(o.node) >= instances[i].size())
+                    throw Fail{where(scene.file, p.id, "children") + ": " + t->file +
+                               " has changed since the file was read"};
                 SceneNode* c = instances[i][o.node];
                 if (o.position) c->transform().set_local_position(*o.position);
                 if (o.euler) c->transform().set_local_euler(*o.euler);
