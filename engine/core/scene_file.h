@@ -20,8 +20,8 @@
 // fields give an id of the same file (or null). A template node clones another file;
 // "fields" there sets values of scripts on the template's root, by type name, and
 // "children" sets the pose, the active flag and script values of the template's own nodes,
-// by their path of names below the root (nodes of templates nested inside it are reached
-// through their own root's "fields" only). An instance's tag, layer and pose replace the
+// by their path of names below the root (a template nested inside is reached at its root,
+// not below it). An instance's tag, layer and pose replace the
 // template root's when they differ from the defaults. Values given by an instance refer to
 // ids of the instance's file. A template file has the same form; its first node is its root.
 //
