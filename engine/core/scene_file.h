@@ -21,9 +21,9 @@
 // "fields" there sets values of scripts on the template's root, by type name, and
 // "children" sets the pose, the active flag and script values of the template's own nodes,
 // by their path of names below the root (a template nested inside is reached at its root,
-// not below it). An instance's tag, layer and pose replace the
-// template root's when they differ from the defaults. Values given by an instance refer to
-// ids of the instance's file. A template file has the same form; its first node is its root.
+// not below it). An instance's tag, layer and pose replace the template root's when they
+// differ from the defaults. Values given by an instance refer to ids of the instance's file.
+// A template file has the same form; its first node is its root.
 //
 // Enum fields take a value's name or its number. Loads are bounded: templates nest at most
 // kMaxTemplateDepth deep, one load creates at most kMaxNodesPerLoad nodes, and the node
