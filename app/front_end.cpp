@@ -1,4 +1,5 @@
 // The window front end: SDL2 window, OpenGL renderer, mouse as finger 0, F11 fullscreen.
+// The right mouse button reaches the game as the key "MouseRight", the wheel as wheel steps.
 // It runs exactly the frames the headless runner runs; only the frame's real duration and
 // the drawing differ.
 #include "app/front_end.h"
@@ -11,12 +12,14 @@
 #include <iostream>
 
 #include "app/driver.h"
+#include "app/stop_signals.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/input/input.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/scene_render/frame_builder.h"
+#include "engine/window/frame_pacer.h"
 #include "engine/window/window.h"
 
 namespace app {
@@ -72,6 +75,11 @@ private:
     engine::render::Frame frame_;
 };
 
+std::string pacing_name(double cap, bool vsync) {
+    if (cap > 0) return "at most " + std::to_string(static_cast<int>(cap)) + " fps";
+    return vsync ? "the display's vsync" : "none";
+}
+
 // Window pixels have a top-left origin; the game's screen positions are bottom-left.
 glm::vec2 to_screen(const engine::window::Window& w, glm::vec2 p) {
     return {p.x, static_cast<float>(w.size().y) - p.y};
@@ -85,6 +93,7 @@ bool handle_events(Screen& screen, bool& mouse_down) {
         switch (e.type) {
             case T::Quit: return false;
             case T::MouseDown:
+                if (e.button == 3 && !e.from_touch) in.push_key("MouseRight", true);
                 if (e.button == 1 && !e.from_touch) {
                     mouse_down = true;
                     in.push_touch(0, engine::TouchPhase::Began, to_screen(w, e.position));
@@ -95,10 +104,14 @@ bool handle_events(Screen& screen, bool& mouse_down) {
                     in.push_touch(0, engine::TouchPhase::Moved, to_screen(w, e.position));
                 break;
             case T::MouseUp:
+                if (e.button == 3 && !e.from_touch) in.push_key("MouseRight", false);
                 if (e.button == 1 && mouse_down && !e.from_touch) {
                     mouse_down = false;
                     in.push_touch(0, engine::TouchPhase::Ended, to_screen(w, e.position));
                 }
+                break;
+            case T::MouseWheel:
+                if (!e.from_touch) in.push_wheel(e.delta.y);
                 break;
             case T::FingerDown:
                 in.push_touch(static_cast<int>(e.finger + 1), engine::TouchPhase::Began, to_screen(w, e.position));
@@ -154,20 +167,29 @@ int run_window(Runtime& runtime, const Options& options) {
                            return screen.save_png(file);
                        },
                        [&] { runtime.save(); }});
-        driver.serve(std::cin, std::cout, [&] { return open; });
+        driver.serve(std::cin, std::cout, [&] { return open && !stop_requested(); });
         runtime.save();
         return 0;
     }
+    auto& window = screen.window();
+    if (options.fps == 0) window.set_vsync(false);
+    engine::window::FramePacer pacer(options.fps, window.vsync(), window.refresh_rate());
+    double shown_cap = -1;
     auto last = std::chrono::steady_clock::now();
     long long frame = 0;
-    while (handle_events(screen, mouse_down)) {
+    while (handle_events(screen, mouse_down) && !stop_requested()) {
         const auto now = std::chrono::steady_clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         if (dt > kMaxFrame) dt = kMaxFrame;
         runtime.step(dt);
         screen.draw(runtime.world());
-        screen.window().swap();
+        window.swap();
+        pacer.end_frame();
+        if (pacer.cap() != shown_cap) {
+            shown_cap = pacer.cap();
+            engine::log_info("frame pacing: " + pacing_name(shown_cap, window.vsync()));
+        }
         if (options.frames >= 0 && ++frame >= options.frames) break;
     }
     runtime.save();
