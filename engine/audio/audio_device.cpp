@@ -13,6 +13,8 @@
 #include "engine/audio/pcm.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/core/services.h"
+#include "engine/core/world.h"
 
 namespace engine::audio {
 namespace {
@@ -419,9 +421,6 @@ bool AudioDevice::master_muted() const {
     return impl_->muted;
 }
 
-AudioDevice& audio() {
-    static AudioDevice device;
-    return device;
-}
+AudioDevice& audio() { return World::current().services().audio(); }
 
 }  // namespace engine::audio

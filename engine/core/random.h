@@ -14,7 +14,7 @@ public:
     uint32_t next_u32() { return static_cast<uint32_t>(gen_()); }
     // Whole number from a to b, both ends included (a > b is swapped).
     int range_int(int a, int b);
-    // Unity-style exclusive upper end: a to b-1 (returns a when b <= a).
+    // Exclusive upper end, to pick an index below a count: a to b-1 (returns a when b <= a).
     int range_int_exclusive(int a, int b);
     // Uniform real in [a, b].
     float range_float(float a, float b);
@@ -24,6 +24,10 @@ private:
     std::mt19937 gen_;
 };
 
+// The random source of the current World.
 Random& random();
+
+// The effects stream is seeded with the game's seed xor this, so the two never run in step.
+constexpr uint32_t kEffectsSeedOffset = 0x9e3779b9u;
 
 }  // namespace engine

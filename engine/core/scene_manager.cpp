@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
-#include "engine/core/world.h"
+#include "engine/core/world_internal.h"
 
 namespace engine {
 
@@ -56,9 +56,9 @@ std::optional<ParsedScene> SceneManager::read(const std::string& name) {
 
 bool SceneManager::activate(const std::string& name, const ParsedScene& parsed) {
     const std::string previous = active_;
-    world_.destroy_scene_nodes(0);
+    internals(world_).destroy_scene_nodes(0);
     const int id = next_scene_id_++;
-    world_.set_active_scene_id(id);
+    internals(world_).set_active_scene_id(id);
     active_ = name;
     LoadError e;
     if (instantiate_scene(world_, parsed, nullptr, e)) return true;
@@ -66,7 +66,7 @@ bool SceneManager::activate(const std::string& name, const ParsedScene& parsed) 
     // The old scene is gone by now: start it again rather than leave the player in nothing.
     if (!previous.empty() && previous != name) {
         if (auto again = read(previous)) {
-            world_.set_active_scene_id(next_scene_id_++);
+            internals(world_).set_active_scene_id(next_scene_id_++);
             active_ = previous;
             LoadError e2;
             if (instantiate_scene(world_, *again, nullptr, e2)) return false;

@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
+#include "game/core/script_support.h"
 #include "game/level/level_support.h"
 
 namespace game {
@@ -31,12 +32,12 @@ void loading_text::on_enable() {
     hidden_.clear();
     for (const engine::NodeRef& n : objs) {
         if (n && n->active_self()) hidden_.push_back(n);
-        level::set_active(n, false);
+        set_active(n, false);
     }
 }
 
 void loading_text::give_back_screen() {
-    for (const engine::NodeRef& n : hidden_) level::set_active(n, true);
+    for (const engine::NodeRef& n : hidden_) set_active(n, true);
     hidden_.clear();
     node().set_active(false);
 }
@@ -50,7 +51,7 @@ void loading_text::on_start() {
             shown = static_cast<size_t>(
                 engine::random().range_int(0, static_cast<int>(tips.size()) - 1));
         }
-        for (size_t i = 0; i < tips.size(); ++i) level::set_active(tips[i], i == shown);
+        for (size_t i = 0; i < tips.size(); ++i) set_active(tips[i], i == shown);
     }
     counter = 0;
 }
@@ -59,10 +60,11 @@ void loading_text::on_update() {
     looper += 1;
     if (looper < 8) return;
     looper = 0;
-    changer += 1;
+    // The phase stays one of the three, whatever value it was given from outside.
+    changer = changer >= 0 && changer < 2 ? changer + 1 : 0;
     if (!loaded) {
         static const char* const kDots[] = {"...", ".", ".."};
-        level::show_text(loading_string, kDots[changer % 3]);
+        level::show_text(loading_string, kDots[changer]);
     } else {
         next_pressed = true;
     }
