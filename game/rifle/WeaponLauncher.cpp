@@ -12,6 +12,9 @@
 #include "engine/input/input.h"
 #include "engine/physics/components.h"
 #include "engine/physics/physics.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rect.h"
 #include "game/core/names.h"
 #include "game/core/script_support.h"
 #include "game/level/InGameGUI.h"
@@ -27,6 +30,7 @@ namespace {
 constexpr float kAimReach = 1500;
 constexpr float kMissReach = 150;  // a bullet aimed at empty sky flies this far
 constexpr int kFlashEvery = 3, kShellEvery = 4;
+constexpr float kMarkerSize = 72;  // reference pixels
 
 float now() {
     return static_cast<float>(engine::game_time().time());
@@ -77,6 +81,7 @@ void WeaponLauncher::on_start() {
     const glm::vec2 screen = engine::input().screen_size();
     screen_width_mid = screen.x / 2;
     screen_height_mid = screen.y / 2;
+    if (ShowHUD && Seeker) make_markers();
     if (!Missile)
         engine::log_warning("WeaponLauncher on '" + node().path() +
                             "': field \"Missile\" names no template; the launcher fires nothing");
@@ -198,17 +203,59 @@ void WeaponLauncher::on_update() {
         torqueTemp += (glm::vec3(0) - torqueTemp) * dt;
     }
     if (Seeker) lock_on();
+    draw_markers();
     reload();
+}
+
+// The markers are widgets of the scene's first canvas; a missing picture leaves its marker out.
+void WeaponLauncher::make_markers() {
+    engine::Canvas* canvas = engine::world().find_script<engine::Canvas>();
+    if (!canvas) return;
+    auto marker = [&](const engine::PictureRef& picture, const char* name) -> engine::NodeRef {
+        if (!picture) return {};
+        engine::SceneNode* n = engine::world().create_node(name, &canvas->node());
+        auto* rect = n->add_script<engine::Rect>();
+        rect->anchorMin = rect->anchorMax = {0, 0};
+        rect->sizeDelta = {kMarkerSize, kMarkerSize};
+        auto* img = n->add_script<engine::Image>();
+        img->picture = picture;
+        img->raycastTarget = false;
+        n->set_active(false);
+        return n->ref();
+    };
+    lock_on_marker_ = marker(TargetLockOnTexture, "Lock-on marker");
+    locked_marker_ = marker(TargetLockedTexture, "Locked marker");
+}
+
+// The locked target carries the locked marker; a candidate in the cone, the lock-on marker.
+void WeaponLauncher::draw_markers() {
+    if (!lock_on_marker_ && !locked_marker_) return;
+    const engine::SceneNode* locked = target.get();
+    const engine::SceneNode* aimed = locked ? nullptr : aimed_.get();
+    auto place = [](const engine::NodeRef& marker, const engine::SceneNode* over) {
+        engine::SceneNode* m = marker.get();
+        if (!m) return;
+        const engine::Camera* cam = engine::Camera::main();
+        glm::vec3 at{0};
+        if (over && cam) at = cam->world_to_screen_point(over->transform().position());
+        const bool shown = over && cam && at.z > 0;
+        if (m->active_self() != shown) m->set_active(shown);
+        if (shown) m->transform().set_position({at.x, at.y, 0});
+    };
+    place(lock_on_marker_, aimed);
+    place(locked_marker_, locked);
 }
 
 void WeaponLauncher::lock_on() {
     const glm::vec3 here = transform().position();
     const glm::vec3 forward = transform().forward();
+    aimed_ = nullptr;
     for (const std::string& tag : TargetTag)
-        for (engine::SceneNode* candidate : engine::world().find_all_with_tag(tag))
-            if (cosine(forward, candidate->transform().position() - here) >= AimDirection &&
-                now() > timetolockcount + TimeToLock)
-                target = candidate->ref();
+        for (engine::SceneNode* candidate : engine::world().find_all_with_tag(tag)) {
+            if (cosine(forward, candidate->transform().position() - here) < AimDirection) continue;
+            aimed_ = candidate->ref();
+            if (now() > timetolockcount + TimeToLock) target = candidate->ref();
+        }
     if (const engine::SceneNode* t = target.get()) {
         const glm::vec3 to = t->transform().position() - here;
         if (glm::length(to) > DistanceLock || cosine(forward, to) <= AimDirection) Unlock();

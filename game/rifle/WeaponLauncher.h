@@ -86,6 +86,11 @@ class WeaponLauncher : public engine::NodeScript {
     void play(const engine::ClipRef& clip);
     void lock_on();
     void reload();
+    void make_markers();
+    void draw_markers();
+
+    engine::NodeRef aimed_;  // the candidate in the cone, while the lock timer runs
+    engine::NodeRef lock_on_marker_, locked_marker_;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/journal.h"
 #include "engine/input/input.h"
 #include "engine/physics/components.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
 #include "game/core/names.h"
 #include "game/level/InGameGUI.h"
@@ -162,6 +163,33 @@ TEST_F(LauncherTest, SeekerLocksOnAfterItsTimeAndLetsGoOutsideTheCone) {
     ahead->transform().set_position({0, 0, 50});
     steps(1);
     EXPECT_FALSE(l->target);  // the lock timer started again
+}
+
+TEST_F(LauncherTest, MarkersFollowTheCandidateThenTheLockedTarget) {
+    world.create_node("Canvas")->add_script<engine::Canvas>();
+    main_camera();
+    auto* l = launcher();
+    l->Seeker = true;
+    l->TimeToLock = 0.5f;
+    l->TargetLockOnTexture.name = "crosshair";
+    l->TargetLockedTexture.name = "scope_mask";
+    auto* enemy = world.create_node("Enemy");
+    enemy->set_tag(game::tags::Enemy);
+    enemy->transform().set_position({0, 0, 40});
+    steps(2);
+    engine::SceneNode* lock_on = world.find_name("Lock-on marker");
+    engine::SceneNode* locked = world.find_name("Locked marker");
+    ASSERT_TRUE(lock_on && locked);
+    EXPECT_TRUE(lock_on->active_self());
+    EXPECT_FALSE(locked->active_self());
+    EXPECT_NEAR(lock_on->transform().position().x, 640, 1);  // the screen centre
+    play(0.6);
+    EXPECT_FALSE(lock_on->active_self());
+    EXPECT_TRUE(locked->active_self());
+    enemy->transform().set_position({0, 0, -40});  // behind: out of the cone
+    steps(1);
+    EXPECT_FALSE(lock_on->active_self());
+    EXPECT_FALSE(locked->active_self());
 }
 
 class WeaponControllerTest : public LauncherTest {
