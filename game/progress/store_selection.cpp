@@ -87,7 +87,8 @@ void store_selection::buy_items(const engine::NodeRef& offer, const char* key, i
         return;
     }
     store.set_int("total_coins", saturating_sub(coins, meta->price));
-    count = saturating_add(count, meta->number_of_items);
+    // From the store, not the copy: a level may have used an item since the last refresh.
+    count = saturating_add(store.get_int(key), meta->number_of_items);
     store.set_int(key, count);
     refresh_counts();
 }
@@ -103,6 +104,9 @@ void store_selection::buy_air_strike_pack(const engine::NodeRef& offer) {
 void store_selection::buy_armour_pack(const engine::NodeRef& offer) {
     const purchase_meta* meta = offer_of(offer);
     if (!meta) return;
+    // Coins bought while the store stays open must not be lost: charge the stored balance,
+    // not the copy of the last refresh.
+    total_coins = engine::prefs().get_int("total_coins");
     if (total_coins < meta->price) {
         open_nec_panel();
         return;
