@@ -6,8 +6,8 @@ PACKAGES := build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core libegl-dev libgles-dev libpng-dev \
   espeak-ng sox xvfb xauth imagemagick python3
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
-# Until the menus exist the game starts in the level scene; pick another with ARGS="--level 3".
-ARGS ?= --scene 1
+# The game starts at the boot scene; start a level directly with ARGS="--scene 1 --level 3".
+ARGS ?=
 
 .PHONY: all build setup play test bench clean content
 

@@ -13,6 +13,8 @@
 
 #include "app/driver.h"
 #include "app/stop_signals.h"
+#include "engine/core/services.h"
+#include "engine/device/device.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/image.h"
@@ -163,7 +165,8 @@ int run_window(Runtime& runtime, const Options& options) {
     double shown_cap = -1;
     auto last = std::chrono::steady_clock::now();
     long long frame = 0;
-    while (handle_events(screen, mouse_down) && !stop_requested()) {
+    const engine::Device& device = runtime.world().services().device();
+    while (handle_events(screen, mouse_down) && !stop_requested() && !device.quit_requested) {
         const auto now = std::chrono::steady_clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;

@@ -9,6 +9,8 @@
 #include "app/options.h"
 #include "app/runtime.h"
 #include "app/stop_signals.h"
+#include "engine/core/services.h"
+#include "engine/device/device.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
@@ -67,7 +69,9 @@ int main(int argc, char** argv) {
     }
     const bool shot = !options->screenshot.empty();
     const long long frames = shot && options->frames < 0 ? 1 : options->frames;
-    for (long long f = 0; !app::stop_requested() && (frames < 0 || f < frames); ++f) runtime.step(kHeadlessFrame);
+    const engine::Device& device = runtime.world().services().device();
+    for (long long f = 0; !app::stop_requested() && !device.quit_requested && (frames < 0 || f < frames); ++f)
+        runtime.step(kHeadlessFrame);
     runtime.save();
     if (shot && !app::headless_screenshot_hook(runtime)(options->screenshot)) {
         engine::log_error("cannot write the screenshot " + options->screenshot);

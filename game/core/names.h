@@ -105,18 +105,28 @@ inline constexpr const char* read_date_dev_release = "read_date.dev_release";
 namespace shop {
 // The shop panel's node name, where upgrade widgets send "show_total_coins".
 inline constexpr const char* Weapon_Selection = "Weapon_Selection";
-inline constexpr const char* show_values = "show_values";
-inline constexpr const char* show = "show";
-inline constexpr const char* Language_Changer_Manager = "Language_Changer_Manager";
-inline constexpr const char* GetText = "GetText";
 inline constexpr const char* RemoveAds = "RemoveAds";
-inline constexpr const char* purchase_succeeded = "purchase_succeeded";
-inline constexpr const char* set_coins_value = "set_coins_value";
 }  // namespace shop
 
 // Scenes left to by name.
 namespace scenes {
 inline constexpr const char* main_menu = "main_menu";
+}  // namespace scenes
+
+// Boot, main menu and selection: what they reach by name.
+namespace scripts {
+inline constexpr const char* Language_Changer_Manager = "Language_Changer_Manager";
+inline constexpr const char* read_date = "read_date";
+}  // namespace scripts
+namespace methods {
+inline constexpr const char* SetUserConsent = "SetUserConsent";
+inline constexpr const char* Initialize = "Initialize";
+inline constexpr const char* GetText = "GetText";
+inline constexpr const char* reload = "reload";
+inline constexpr const char* Check_For_Release = "Check_For_Release";
+}  // namespace methods
+namespace scenes {
+inline constexpr const char* level = "1";
 }  // namespace scenes
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/progress/StoreItemPlusMinus.h"
 
 #include "game/core/script_support.h"
+#include "game/progress/menu_support.h"
 #include "game/progress/shop_support.h"
 
 namespace game {
@@ -19,12 +20,12 @@ void StoreItemPlusMinus::on_start() {
 
 void StoreItemPlusMinus::plus() {
     show(current + 1);
-    shop::send_click(engine::SendMode::Quiet);
+    menu::send_click(engine::SendMode::Quiet);
 }
 
 void StoreItemPlusMinus::minus() {
     show(current - 1);
-    shop::send_click(engine::SendMode::Quiet);
+    menu::send_click(engine::SendMode::Quiet);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/prefs/pref_store.h"
 #include "game/core/script_support.h"
+#include "game/level/level_support.h"
 #include "game/progress/shop_support.h"
 
 namespace game {
@@ -25,10 +26,10 @@ void clip_size_controller::on_enable() {
     if (v < final_value) {
         set_active(upgrade_btn, true);
         if (const std::optional<int> price = shop::entry(upgrade_prices, v + 1))
-            shop::show_text(upgrade_price_text, std::to_string(*price));
+            level::show_text(upgrade_price_text, std::to_string(*price));
     } else {
         set_active(upgrade_btn, false);
-        shop::show_text(upgrade_price_text, "");
+        level::show_text(upgrade_price_text, "");
     }
 }
 

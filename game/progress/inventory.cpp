@@ -5,6 +5,8 @@
 #include "game/core/names.h"
 #include "game/core/saturating.h"
 #include "game/core/script_support.h"
+#include "game/level/level_support.h"
+#include "game/progress/menu_support.h"
 #include "game/progress/shop_support.h"
 
 namespace game {
@@ -21,11 +23,11 @@ void inventory::refresh() {
         if (engine::Image* bar = fill_bar.get()) bar->set_fill_amount(a * 2 / 10.f);
         // A price list shorter than the levels leaves the text as the scene has it.
         if (const std::optional<int> price = shop::entry(upgrade_prices, a + 1))
-            shop::show_text(upgrade_price_text, std::to_string(*price));
+            level::show_text(upgrade_price_text, std::to_string(*price));
         next_invent_no = a + 1;
     } else {
         set_active(upgrade_btn, false);
-        shop::show_text(upgrade_price_text, shop::translated("DONE"));
+        level::show_text(upgrade_price_text, menu::translated("DONE"));
         next_invent_no = a;
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "game/core/names.h"
 #include "game/core/script_support.h"
+#include "game/progress/menu_support.h"
 #include "game/progress/shop_support.h"
 
 namespace game {
@@ -24,7 +25,7 @@ void nec_selection::buy_pack(int pack, const char* line) {
 void nec_selection::ok_pressed() {
     set_active(prev_panel, true);
     node().set_active(false);
-    shop::send_click();
+    menu::send_click();
 }
 
 }  // namespace game

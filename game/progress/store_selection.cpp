@@ -10,6 +10,7 @@
 #include "game/core/script_support.h"
 #include "game/level/GameManager.h"
 #include "game/progress/purchase_meta.h"
+#include "game/progress/menu_support.h"
 #include "game/progress/shop_support.h"
 
 namespace game {
@@ -137,7 +138,7 @@ void store_selection::play_btn_pressed() {
     if (engine::SceneNode* loading = loading_panel.get())
         engine::world().send(loading, msg::start_loading, std::string("1"));
     node().set_active(false);
-    shop::send_click();
+    menu::send_click();
 }
 
 void store_selection::back_pressed() {
@@ -154,7 +155,7 @@ void store_selection::back_pressed() {
     }
     set_active(weapon_sel_panel, true);
     node().set_active(false);
-    shop::send_click();
+    menu::send_click();
 }
 
 }  // namespace game

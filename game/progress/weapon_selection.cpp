@@ -9,6 +9,7 @@
 #include "game/core/saturating.h"
 #include "game/core/script_support.h"
 #include "game/progress/game_data.h"
+#include "game/progress/menu_support.h"
 #include "game/progress/shop_support.h"
 
 namespace game {
@@ -54,7 +55,7 @@ void weapon_selection::next_weapon_btn_click() {
     show_page(current_weapon, false);
     current_weapon = current_weapon + 1 > total_weapons ? 1 : current_weapon + 1;
     show_page(current_weapon, true);
-    shop::send_click();
+    menu::send_click();
 }
 
 void weapon_selection::prev_weapon_btn_click() {
@@ -62,7 +63,7 @@ void weapon_selection::prev_weapon_btn_click() {
     current_weapon -= 1;
     if (current_weapon <= 0) current_weapon = total_weapons;
     show_page(current_weapon, true);
-    shop::send_click();
+    menu::send_click();
 }
 
 void weapon_selection::buy_weapon(const engine::NodeRef& price_text) {
@@ -78,7 +79,7 @@ void weapon_selection::buy_weapon(const engine::NodeRef& price_text) {
     } else if (price) {
         set_active(not_enough_coinobj, true);
     }
-    shop::send_click();
+    menu::send_click();
 }
 
 void weapon_selection::next_pressed() {
@@ -87,18 +88,18 @@ void weapon_selection::next_pressed() {
     set_active(loading_panel, true);
     if (engine::SceneNode* loading = loading_panel.get())
         engine::world().send(loading, msg::start_loading, std::string("1"));
-    shop::send_click();
+    menu::send_click();
 }
 
 void weapon_selection::back_pressed() {
     node().set_active(false);
     set_active(game_data::Instance()->gameMode == 1 ? main_menu_panel : level_sel_panel, true);
-    shop::send_click();
+    menu::send_click();
 }
 
 void weapon_selection::show_total_coins() {
     shop::redraw_counters();
-    shop::send_click();
+    menu::send_click();
 }
 
 }  // namespace game
