@@ -9,6 +9,7 @@
 #include "game/core/names.h"
 #include "game/core/saturating.h"
 #include "game/core/script_support.h"
+#include "game/progress/shop_support.h"
 
 namespace game {
 
@@ -30,6 +31,8 @@ void purchase_succeeded::on_update() {
 void purchase_succeeded::set_coins_value(int coins) {
     engine::PrefStore& store = engine::prefs();
     store.set_int("total_coins", saturating_add(store.get_int("total_coins"), coins));
+    // The menus' scene is not at a position that is told, so the counters redraw here.
+    shop::redraw_counters();
     if (scene_no == 1) {
         if (engine::SceneNode* gui = tagged(tags::ingamegui))
             engine::world().send(gui, msg::coins_increased);
