@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/graphics.h"
+#include "game/progress/clip_size_controller.h"
 #include "game/progress/game_data.h"
 #include "game/progress/inventory.h"
 #include "game/progress/weapon_selection.h"
@@ -161,6 +162,33 @@ TEST_F(WeaponShopTest, BackLeadsToTheMenuOfTheMode) {
         EXPECT_EQ(shown("Levels"), mode == 0) << mode;
         for (auto* root : world.roots()) world.destroy(root);
         frames(1);
+    }
+}
+
+TEST_F(WeaponShopTest, PipWidgetShowsTheClipLevel) {
+    const std::string pips = R"(
+      {"id": "pips", "parent": "canvas", "name": "Pips", "active": false, "components": [{"type": "clip_size_controller",
+       "fields": {"weapon_number": 3, "final_value": 3, "upgrade_price_text": "pip_price", "upgrade_btn": "pip_btn",
+                  "blips": [null, "pip1", "pip2", "pip3"], "upgrade_prices": [0, 0, 400, 900]}}]},
+      {"id": "pip1", "parent": "pips", "name": "1"}, {"id": "pip2", "parent": "pips", "name": "2"},
+      {"id": "pip3", "parent": "pips", "name": "3"}, {"id": "pip_btn", "parent": "pips", "name": "Button"},
+      {"id": "pip_price", "parent": "pips", "name": "Price", "components": [{"type": "Text", "fields": {"text": "?"}}]})";
+    const struct {
+        int level;
+        const char* price;
+        bool button;
+    } cases[] = {{1, "400", true}, {2, "900", true}, {3, "", false}};
+    build(pips);
+    EXPECT_EQ(store.get_int("weapon_3_clipsize"), 1) << "seeded with the initial level";
+    EXPECT_EQ(node("Pips")->get_script<game::clip_size_controller>()->weapon_name, "3");
+    for (const auto& c : cases) {
+        store.set_int("weapon_3_clipsize", c.level);
+        open("Pips");
+        for (int k = 1; k <= 3; ++k)
+            EXPECT_EQ(shown("Pips/" + std::to_string(k)), k <= c.level) << c.level;
+        EXPECT_EQ(text("Pips/Price"), c.price) << c.level;
+        EXPECT_EQ(shown("Pips/Button"), c.button) << c.level;
+        node("Pips")->set_active(false);
     }
 }
 
