@@ -177,6 +177,8 @@ void Gun::Shoot() {
             engine::world().send(hit_node, msg::bullet_hit_score, points);
             break;
         case ShotKind::Other:
+            // A soldier is such a hit too: only the physical bullet can reach it.
+            fire_physical_bullet();
             ++bullet_missed;
             if (engine::SceneNode* voice = rifle::tagged(tags::interactive_sound))
                 if (bullet_missed == 1 || engine::random().range_int(0, 1) == 0)
