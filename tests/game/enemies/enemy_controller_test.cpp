@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_file.h"
+#include "engine/core/world_internal.h"
 #include "tests/game/enemies/enemies_fixture.h"
 
 namespace test {
@@ -81,12 +82,12 @@ TEST_F(EnemyControllerTest, MessagesAfterDeathAreRefusedButBulletsStillHit) {
     enemy_controller* other = soldier({3, 0, 20});
     engine::SceneNode* first = bullet_body();
     engine::SceneNode* second = bullet_body();
-    world.deliver_trigger_enter(*other, *first);
+    engine::internals(world).deliver_trigger_enter(*other, *first);
     EXPECT_EQ(other->health_value, 50);
     EXPECT_FALSE(other->is_dead);
-    world.deliver_trigger_enter(*other, *second);
+    engine::internals(world).deliver_trigger_enter(*other, *second);
     EXPECT_TRUE(other->is_dead);
-    world.deliver_trigger_enter(*other, *first);
+    engine::internals(world).deliver_trigger_enter(*other, *first);
     EXPECT_EQ(other->health_value, -50);
     EXPECT_EQ(first->get_script<SpawnProbe>()->actives, 0);
     EXPECT_EQ(second->get_script<SpawnProbe>()->actives, 1);
@@ -113,7 +114,7 @@ TEST_F(EnemyControllerTest, StrongBulletsBlastTheOtherSoldiers) {
             engine::NodeRef resolve_node(const engine::json&) override { return {}; }
         } none;
         damage_type->field("Damage")->set(*d, c.damage, none);
-        world.deliver_trigger_enter(*hit, *body);
+        engine::internals(world).deliver_trigger_enter(*hit, *body);
         EXPECT_EQ(hit->health_value, 100 - c.damage);
         EXPECT_FALSE(hit->is_dead);
         EXPECT_EQ(near->is_dead, c.blast);
