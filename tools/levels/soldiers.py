@@ -116,7 +116,7 @@ def _clips():
 def _limb(nodes, nid, name, pos, euler, length, width, colour, foot=None):
     nodes.append(_node(nid, name, "model", pos=pos, euler=euler))
     nodes.append(_node(nid + "_mesh", name + " mesh", nid, pos=[0, -length / 2, 0],
-                       scale=[width, length, width], comps=[_mesh("capsule", colour)]))
+                       scale=[width, length / 2, width], comps=[_mesh("capsule", colour)]))
     if foot:
         nodes.append(_node(nid + "_foot", "Boot", nid, pos=[0, -length + 0.03, 0.05],
                            scale=[width * 1.05, 0.1, width * 1.6], comps=[_mesh("cube", foot)]))
