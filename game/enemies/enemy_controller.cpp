@@ -226,6 +226,11 @@ void enemy_controller::on_trigger_enter(engine::SceneNode& other) {
     if (other.compare_tag(tags::Bullet)) hit_by_bullet(other);
 }
 
+// A solid projectile striking the hit volumes counts as entering them.
+void enemy_controller::on_contact_enter(engine::SceneNode& other) {
+    if (other.compare_tag(tags::Bullet)) hit_by_bullet(other);
+}
+
 void enemy_controller::damage() {
     if (is_soldier_dead) return;
     const bool dies = take_hit(200);

@@ -66,6 +66,7 @@ class enemy_controller : public engine::NodeScript {
     void on_start() override;
     void on_update() override;
     void on_trigger_enter(engine::SceneNode& other) override;
+    void on_contact_enter(engine::SceneNode& other) override;
 
   private:
     const std::string& clip(int role) const;

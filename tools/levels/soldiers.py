@@ -136,10 +136,7 @@ def soldier(paratrooper):
                        {"type": "enemy_controller", "fields": fields},
                        {"type": "Animation", "fields": {"clip": "idle", "clips": _clips()}},
                        {"type": "Rigidbody", "fields": {"mass": 70, "isKinematic": True,
-                                                        "useGravity": not paratrooper}},
-                       {"type": "CapsuleCollider", "fields": {
-                           "radius": 0.45, "height": 1.95, "center": [0, 0.97, 0],
-                           "isTrigger": True}}])]
+                                                        "useGravity": not paratrooper}}])]
     nodes.append(_node("model", "Model", "soldier"))
     nodes.append(_node("torso", "Torso", "model", pos=[0, HIP_Y, 0]))
     nodes.append(_node("chest", "Chest", "torso", pos=[0, 0.3, 0], scale=[0.44, 0.6, 0.24],
@@ -165,7 +162,9 @@ def soldier(paratrooper):
     _limb(nodes, "leg_l", "Leg L", [-0.12, HIP_Y, 0], [0, 0, 0], 0.88, 0.17, DARK_OLIVE, BOOT)
     _limb(nodes, "leg_r", "Leg R", [0.12, HIP_Y, 0], [0, 0, 0], 0.88, 0.17, DARK_OLIVE, BOOT)
     nodes.append(_node("blood_point", "Blood point", "soldier", pos=[0, 1.3, 0.15]))
-    # Hit volumes: solid shapes of the soldier's one kinematic body, tagged for bullets.
+    # Hit volumes: solid shapes of the soldier's one kinematic body, tagged for bullets. They
+    # are also its trigger volume: a bullet touching one reaches the soldier's script, and a
+    # separate trigger around them would be tested against them on every physics step.
     nodes.append(_node("head_volume", "Head volume", "soldier", tag="Enemy", pos=[0, 1.68, 0],
                        comps=[{"type": "SphereCollider", "fields": {"radius": 0.17}},
                               {"type": "enemy_hit_volume"}]))
