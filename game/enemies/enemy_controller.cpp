@@ -10,12 +10,12 @@
 #include "engine/core/scene_file.h"
 #include "engine/core/world.h"
 #include "game/core/names.h"
+#include "game/core/script_support.h"
 #include "game/enemies/dest_positions.h"
 #include "game/enemies/enemy_support.h"
 #include "game/golden/golden_effect_controller.h"
 #include "game/level/GameManager.h"
 #include "game/level/InGameGUI.h"
-#include "game/level/level_support.h"
 
 // Damage inputs. Every accepted hit updates the health bar and clones the blood effect; at 0
 // health or less the input's own death follows.
@@ -107,7 +107,7 @@ void enemy_controller::on_start() {
     current_animation = clip(kStartClip);
     if (engine::SceneNode* gui = w.find_with_tag(tags::ingamegui))
         gui_script = gui->get_script<InGameGUI>();
-    if (GameManager::level_no <= kArrowLevels) level::set_active(arrow_ptr, true);
+    if (GameManager::level_no <= kArrowLevels) set_active(arrow_ptr, true);
     transform().set_euler({0, static_cast<float>(engine::random().range_int(0, 359)), 0});
     gameobject_rigid = node().get_script<engine::Rigidbody>();
 }
@@ -149,7 +149,7 @@ void enemy_controller::descent_step() {
     enemies::face_horizontally(node(), player_pos);
     if (glm::distance(transform().position(), target_point) < kLandedWithin) {
         start_task(&enemy_controller::start_shooting_paraTrooper);
-        level::set_active(parachute_obj, false);
+        set_active(parachute_obj, false);
     }
 }
 
