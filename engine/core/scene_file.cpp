@@ -38,13 +38,17 @@ public:
             throw FieldError("no node with id '" + v.get<std::string>() + "' in this file");
         return {};
     }
+    // A field naming a template that cannot be used loads with a warning, so one bad name
+    // does not keep a whole level from playing; the script that clones it finds nothing.
     void check_template(const std::string& name) override {
         LoadError e;
-        if (!find_template(name, e)) throw FieldError(e.message);
+        if (!find_template(name, e)) log_warning(field_ + ": " + e.message);
     }
+    void set_field(const std::string& where_text) { field_ = where_text; }
 
 private:
     const std::set<std::string>& ids_;
+    std::string field_;
 };
 
 class IdResolver : public RefResolver {
@@ -89,7 +93,7 @@ T get_as(const json& node, const char* key, const std::string& file, const std::
 }
 
 void check_fields(const std::string& file, const std::string& node_id, const TypeInfo& type,
-                  const json& fields, RefResolver& checker) {
+                  const json& fields, IdChecker& checker) {
     if (!fields.is_object())
         throw Fail{where(file, node_id, "") + ": \"fields\" of " + type.name + " must be an object"};
     auto scratch = type.create ? type.create() : nullptr;
@@ -97,6 +101,7 @@ void check_fields(const std::string& file, const std::string& node_id, const Typ
         const FieldInfo* f = type.field(it.key());
         if (!f) throw Fail{where(file, node_id, it.key()) + ": " + type.name + " has no such field"};
         if (!scratch) continue;
+        checker.set_field(where(file, node_id, it.key()));
         try {
             f->set(*scratch, it.value(), checker);
         } catch (const FieldError& e) {

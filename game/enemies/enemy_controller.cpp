@@ -63,6 +63,11 @@ void enemy_controller::fade_to(const std::string& name, float seconds) {
 
 void enemy_controller::on_create() {
     if (!anim) anim = node().get_script<engine::Animation>();
+    // A template that cannot be cloned is warned about once; its effect is then skipped.
+    bullet_usable_ = enemies::template_exists(*this, "bullet", bullet);
+    blood_usable_ = enemies::template_exists(*this, "blood", blood);
+    explosion_usable_ =
+        enemies::template_exists(*this, "air_strike_explosion", air_strike_explosion);
     if (is_paratrooper) {
         const glm::vec3 pos = transform().position();
         target_point = pos - glm::vec3(0, kLandingOffset, 0);
@@ -97,9 +102,6 @@ void enemy_controller::on_start() {
                           "names clip '" + clip(role) + "', which the animation does not have");
     }
     fire_clip_usable_ = a && !clip(kFireClip).empty() && a->has_clip(clip(kFireClip));
-    enemies::template_exists(*this, "bullet", bullet);
-    enemies::template_exists(*this, "blood", blood);
-    enemies::template_exists(*this, "air_strike_explosion", air_strike_explosion);
 
     is_running = true;
     if (!is_paratrooper) target_point = glm::vec3(0);
@@ -167,7 +169,7 @@ void enemy_controller::fire() {
     glm::vec3 target = cam_pos + glm::vec3(static_cast<float>(a), b, 0);
     bullet_count += 1;
     if (bullet_count % kAimedEvery == 0) target = player_pos;
-    if (!bullet) return;
+    if (!bullet_usable_) return;
     const engine::SceneNode* muzzle = bullet_fire_pos.get();
     const glm::vec3 from = muzzle ? muzzle->transform().position() : transform().position();
     if (engine::SceneNode* shot = engine::instantiate(bullet, from, kIdentity))
@@ -187,7 +189,7 @@ void enemy_controller::start_shooting() {
 bool enemy_controller::take_hit(int amount) {
     health_value -= amount;
     engine::world().send(health_dis_contrl.get(), msg::change_health, health_value);
-    if (blood) {
+    if (blood_usable_) {
         const engine::SceneNode* at = blood_ins_pos.get();
         engine::instantiate(blood, at ? at->transform().position() : transform().position(),
                             kIdentity);
@@ -263,7 +265,7 @@ void enemy_controller::die_with_air_strike() {
     if (is_soldier_dead) return;
     if (!take_hit(1000)) return;
     begin_death(kDeathClip, 0.01f);
-    if (air_strike_explosion)
+    if (explosion_usable_)
         engine::instantiate(air_strike_explosion, transform().position(), kIdentity);
     death_bookkeeping();
 }

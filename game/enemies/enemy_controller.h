@@ -81,6 +81,7 @@ class enemy_controller : public engine::NodeScript {
     void hit_by_bullet(engine::SceneNode& body);
 
     bool fire_clip_usable_ = false;  // the firing clip exists, so a cycle has an end
+    bool bullet_usable_ = false, blood_usable_ = false, explosion_usable_ = false;
 };
 
 }  // namespace game

@@ -191,5 +191,20 @@ TEST_F(EnemyControllerTest, MissingClipWarnsAndTheSoldierNeverFires) {
     EXPECT_TRUE(tagged("probe_projectile").empty());
 }
 
+TEST_F(EnemyControllerTest, MissingTemplateWarnsAndTheSoldierStillFights) {
+    engine::SceneNode* s = engine::instantiate(engine::TemplateRef{"soldier_without_blood"});
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(
+        logged("soldier_without_blood.json: node 'soldier': field 'blood': no template named "
+               "'no_such_blood'"));
+    frames(1);
+    EXPECT_TRUE(logged("enemy_controller on Soldier: blood: names templates/no_such_blood.json"));
+    auto* c = s->get_script<enemy_controller>();
+    c->damage_is(30);
+    EXPECT_EQ(c->health_value, 70);
+    EXPECT_TRUE(tagged("probe_blood").empty());
+    EXPECT_EQ(errors(), 0u);
+}
+
 }  // namespace
 }  // namespace test
