@@ -1,6 +1,7 @@
 #include "game/enemies/enemy_spawner.h"
 
 #include <glm/gtc/quaternion.hpp>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -42,6 +43,11 @@ void enemy_spawner::on_start() {
     max_start_pos = points ? static_cast<int>(points->array_enemy_pos.size()) : 0;
     current_wave = 0;
 
+    if (points)
+        for (int i = 0; i < max_start_pos; ++i)
+            if (!points->array_enemy_pos[i].get())
+                enemies::warn(*points, "array_enemy_pos[" + std::to_string(i) + "]",
+                              "no spawn point; a wave soldier due there is skipped");
     soldier_usable_ = enemies::template_exists(*this, "soldier", soldier);
     if (soldier_usable_ && max_waves > 0 && max_start_pos == 0) {
         enemies::warn(*this, "array_enemy_pos", "the level has no spawn points; waves are skipped");
@@ -80,10 +86,10 @@ void enemy_spawner::clone_next() {
     if (!soldier_usable_) return;
     const array_start_pos* points = start_positions_script.get();
     if (!points || start_rand >= static_cast<int>(points->array_enemy_pos.size())) return;
-    glm::vec3 at{0};
-    if (const engine::SceneNode* point = points->array_enemy_pos[start_rand].get())
-        at = point->transform().position();
-    if (engine::SceneNode* clone = engine::instantiate(soldier, at, glm::quat(1, 0, 0, 0)))
+    const engine::SceneNode* point = points->array_enemy_pos[start_rand].get();
+    if (!point) return;
+    if (engine::SceneNode* clone =
+            engine::instantiate(soldier, point->transform().position(), glm::quat(1, 0, 0, 0)))
         engine::world().send(clone, msg::my_spawn_id, start_rand);
 }
 

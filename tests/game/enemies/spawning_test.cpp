@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "game/enemies/enemy_spawner.h"
 #include "game/level/array_start_pos.h"
@@ -61,6 +62,20 @@ TEST_F(SpawningTest, WavesFillTheSpawnPointsInOrderAndWrap) {
         EXPECT_EQ(ids[i], static_cast<int>(i % 2));
         EXPECT_EQ(tagged("enemy_soldier")[i]->transform().position().x, 10.0f * (i % 2));
     }
+}
+
+TEST_F(SpawningTest, AnEmptySpawnPointIsWarnedAboutAndSkipped) {
+    environment(2);
+    world.find_with_tag("env")->get_script<game::array_start_pos>()->array_enemy_pos[1] = nullptr;
+    spawner(1, 0, 4);
+    frames(20);
+    const std::vector<int> ids = spawn_ids();
+    ASSERT_FALSE(ids.empty());
+    for (int id : ids) EXPECT_EQ(id, 0);
+    bool warned = false;
+    for (const auto& l : engine::log_lines())
+        warned |= l.text.find("array_enemy_pos[1]: no spawn point") != std::string::npos;
+    EXPECT_TRUE(warned);
 }
 
 TEST_F(SpawningTest, WhenWavesStart) {
