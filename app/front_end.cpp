@@ -14,11 +14,11 @@
 #include "app/driver.h"
 #include "app/stop_signals.h"
 #include "engine/core/log.h"
-#include "engine/core/paths.h"
 #include "engine/input/input.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/scene_render/frame_builder.h"
+#include "engine/scene_render/pictures.h"
 #include "engine/window/frame_pacer.h"
 #include "engine/window/window.h"
 
@@ -26,20 +26,6 @@ namespace app {
 namespace {
 
 constexpr double kMaxFrame = 0.1;  // a stall does not jump the game
-
-// Pictures of content/pictures (and generated ones) become textures by file name.
-void register_pictures(engine::render::Renderer& r) {
-    std::error_code ec;
-    for (const auto& base : {engine::content_dir(), engine::generated_dir()}) {
-        const auto dir = base / "pictures";
-        if (!std::filesystem::is_directory(dir, ec)) continue;
-        for (const auto& e : std::filesystem::recursive_directory_iterator(dir, ec)) {
-            if (e.path().extension() != ".png") continue;
-            auto rel = std::filesystem::relative(e.path(), dir, ec).replace_extension();
-            r.register_png(rel.generic_string(), e.path());
-        }
-    }
-}
 
 class Screen {
 public:
@@ -52,7 +38,7 @@ public:
             engine::log_error("cannot start the renderer");
             return false;
         }
-        register_pictures(renderer_);
+        engine::register_content_pictures(renderer_);
         return true;
     }
     void draw(engine::World& world) {
