@@ -8,6 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/world_internal.h"
+#include "game/golden/golden_effect_controller.h"
+#include "game/level/InGameGUI.h"
 #include "tests/game/enemies/enemies_fixture.h"
 
 namespace test {
@@ -155,6 +157,39 @@ TEST_F(EnemyControllerTest, FiresOncePerFiringCycleAndEveryFifthAtThePlayer) {
     // It faces the player's recorded position once it stops running.
     const glm::vec3 fwd = s->transform().forward();
     EXPECT_LT(fwd.z, -0.99f);
+}
+
+TEST_F(EnemyControllerTest, HoldsStillWhilePausedAndHoldsFireDuringAGoldenShot) {
+    engine::SceneNode* gui_node = world.create_node("Level controller");
+    gui_node->set_tag("ingamegui");
+    auto* gui = gui_node->add_script<game::InGameGUI>();
+    struct Case {
+        const char* name;
+        int mode;
+        bool golden;
+        bool turns, fires;
+    };
+    const Case cases[] = {
+        {"paused", 1, false, false, false},
+        {"golden shot in flight", 0, true, true, false},
+        {"playing", 0, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gui->Mode = 0;
+        enemy_controller* s = soldier();
+        s->start_shooting();
+        s->transform().set_euler({0, 90, 0});
+        gui->Mode = c.mode;
+        game::golden_effect_controller::is_golden_bullet = c.golden;
+        frames(60);
+        EXPECT_EQ(s->transform().forward().z < -0.99f, c.turns);
+        EXPECT_EQ(s->bullet_count > 0, c.fires);
+        game::golden_effect_controller::is_golden_bullet = false;
+        world.destroy(&s->node());
+        for (auto* shot : tagged("probe_projectile")) world.destroy(shot);
+        frames(1);
+    }
 }
 
 TEST_F(EnemyControllerTest, ParatrooperDropsAndFiresOnLanding) {
