@@ -15,9 +15,9 @@ CANOPY = [0.72, 0.7, 0.55, 1]
 
 SHOULDER_Y = 1.42
 HIP_Y = 0.9
-# The enemy bullet the soldiers fire (moved by enemy fire's `enemy_bullet_mover`); None until
-# that template exists, so soldiers go through their firing cycle without a projectile.
-BULLET_TEMPLATE = None
+# The enemy bullet the soldiers fire, moved by enemy fire's `enemy_bullet_mover`. Until that
+# template exists the level loads with a warning and soldiers fire nothing.
+BULLET_TEMPLATE = "enemy_bullet"
 ANIMATIONS = ["idle", "", "", "", "death", "fire", "blown_away", "run"]
 PARA_ANIMATIONS = ["idle", "", "", "", "death", "fire", "blown_away", "para_fall"]
 
