@@ -12,7 +12,7 @@
 #include "game/core/names.h"
 #include "game/core/script_support.h"
 #include "game/enemies/dest_positions.h"
-#include "game/enemies/enemy_support.h"
+#include "game/enemies/soldier_support.h"
 #include "game/golden/golden_effect_controller.h"
 #include "game/level/GameManager.h"
 #include "game/level/InGameGUI.h"
@@ -64,10 +64,10 @@ void enemy_controller::fade_to(const std::string& name, float seconds) {
 void enemy_controller::on_create() {
     if (!anim) anim = node().get_script<engine::Animation>();
     // A template that cannot be cloned is warned about once; its effect is then skipped.
-    bullet_usable_ = enemies::template_exists(*this, "bullet", bullet);
-    blood_usable_ = enemies::template_exists(*this, "blood", blood);
+    bullet_usable_ = soldiers::template_exists(*this, "bullet", bullet);
+    blood_usable_ = soldiers::template_exists(*this, "blood", blood);
     explosion_usable_ =
-        enemies::template_exists(*this, "air_strike_explosion", air_strike_explosion);
+        soldiers::template_exists(*this, "air_strike_explosion", air_strike_explosion);
     if (is_paratrooper) {
         const glm::vec3 pos = transform().position();
         target_point = pos - glm::vec3(0, kLandingOffset, 0);
@@ -92,14 +92,14 @@ void enemy_controller::on_start() {
 
     // Level data checks: a missing clip leaves the soldier standing, never firing.
     if (animations.size() <= static_cast<size_t>(kStartClip))
-        enemies::warn(*this, "animations",
-                      "needs 8 clip names, has " + std::to_string(animations.size()));
+        soldiers::warn(*this, "animations",
+                       "needs 8 clip names, has " + std::to_string(animations.size()));
     const engine::Animation* a = anim.get();
-    if (!a) enemies::warn(*this, "anim", "no animation player; the soldier stands still");
+    if (!a) soldiers::warn(*this, "anim", "no animation player; the soldier stands still");
     for (int role : {kDeathClip, kFireClip, kBlownAwayClip, kStartClip}) {
         if (a && !clip(role).empty() && !a->has_clip(clip(role)))
-            enemies::warn(*this, "animations[" + std::to_string(role) + "]",
-                          "names clip '" + clip(role) + "', which the animation does not have");
+            soldiers::warn(*this, "animations[" + std::to_string(role) + "]",
+                           "names clip '" + clip(role) + "', which the animation does not have");
     }
     fire_clip_usable_ = a && !clip(kFireClip).empty() && a->has_clip(clip(kFireClip));
 
@@ -136,7 +136,7 @@ void enemy_controller::on_update() {
             if (is_paratrooper) descent_step();
         }
     } else {
-        enemies::face_horizontally(node(), player_pos);
+        soldiers::face_horizontally(node(), player_pos);
     }
     if (playing()) return;
     fade_to(current_animation, 0.01f);
@@ -147,8 +147,8 @@ void enemy_controller::on_update() {
 
 void enemy_controller::descent_step() {
     const float step = kDescentSpeed * static_cast<float>(engine::game_time().delta_time());
-    transform().set_position(enemies::move_towards(transform().position(), target_point, step));
-    enemies::face_horizontally(node(), player_pos);
+    transform().set_position(soldiers::move_towards(transform().position(), target_point, step));
+    soldiers::face_horizontally(node(), player_pos);
     if (glm::distance(transform().position(), target_point) < kLandedWithin) {
         start_task(&enemy_controller::start_shooting_paraTrooper);
         set_active(parachute_obj, false);
@@ -173,7 +173,7 @@ void enemy_controller::fire() {
     const engine::SceneNode* muzzle = bullet_fire_pos.get();
     const glm::vec3 from = muzzle ? muzzle->transform().position() : transform().position();
     if (engine::SceneNode* shot = engine::instantiate(bullet, from, kIdentity))
-        enemies::set_projectile_target(*shot, target);
+        soldiers::set_projectile_target(*shot, target);
 }
 
 void enemy_controller::my_spawn_id(int id) {
@@ -210,7 +210,7 @@ void enemy_controller::death_bookkeeping() {
 }
 
 void enemy_controller::hit_by_bullet(engine::SceneNode& body) {
-    const std::optional<double> carried = enemies::number_field(body, "Damage", "Damage");
+    const std::optional<double> carried = soldiers::number_field(body, "Damage", "Damage");
     const int amount = carried ? static_cast<int>(*carried) : kBulletWithoutDamage;
     if (carried && amount > kBlastThreshold) {
         const glm::vec3 centre = transform().position();

@@ -9,7 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/core/names.h"
-#include "game/enemies/enemy_support.h"
+#include "game/enemies/soldier_support.h"
 #include "game/level/GameManager.h"
 #include "game/level/InGameGUI.h"
 #include "game/level/array_start_pos.h"
@@ -46,11 +46,12 @@ void enemy_spawner::on_start() {
     if (points)
         for (int i = 0; i < max_start_pos; ++i)
             if (!points->array_enemy_pos[i].get())
-                enemies::warn(*points, "array_enemy_pos[" + std::to_string(i) + "]",
-                              "no spawn point; a wave soldier due there is skipped");
-    soldier_usable_ = enemies::template_exists(*this, "soldier", soldier);
+                soldiers::warn(*points, "array_enemy_pos[" + std::to_string(i) + "]",
+                               "no spawn point; a wave soldier due there is skipped");
+    soldier_usable_ = soldiers::template_exists(*this, "soldier", soldier);
     if (soldier_usable_ && max_waves > 0 && max_start_pos == 0) {
-        enemies::warn(*this, "array_enemy_pos", "the level has no spawn points; waves are skipped");
+        soldiers::warn(*this, "array_enemy_pos",
+                       "the level has no spawn points; waves are skipped");
         soldier_usable_ = false;
     }
 }

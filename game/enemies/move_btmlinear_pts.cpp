@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "game/enemies/enemy_support.h"
+#include "game/enemies/soldier_support.h"
 #include "game/golden/golden_effect_controller.h"
 #include "game/golden/guided_golden_shot.h"
 
@@ -83,7 +83,7 @@ void move_btmlinear_pts::on_update() {
         !is_moving)
         return;
     const float step = speed * static_cast<float>(engine::game_time().delta_time());
-    const glm::vec3 pos = enemies::move_towards(transform().position(), current_target_pos, step);
+    const glm::vec3 pos = soldiers::move_towards(transform().position(), current_target_pos, step);
     transform().set_position(pos);
     if (pos == current_target_pos) {
         is_moving = false;

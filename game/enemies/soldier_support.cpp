@@ -1,4 +1,4 @@
-#include "game/enemies/enemy_support.h"
+#include "game/enemies/soldier_support.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_file.h"
 
-namespace game::enemies {
+namespace game::soldiers {
 
 void warn(const engine::NodeScript& script, std::string_view field, std::string_view what) {
     engine::log_warning(script.type().name + " on " + script.node().path() + ": " +
@@ -64,4 +64,4 @@ bool set_projectile_target(engine::SceneNode& projectile, const glm::vec3& targe
     return false;
 }
 
-}  // namespace game::enemies
+}  // namespace game::soldiers

@@ -1,7 +1,7 @@
 #pragma once
-// Small helpers shared by the enemy scripts: load-time warnings that name the node and the
-// field at fault, template checks, straight-line moves, and reach into scripts of other
-// subsystems by their registered type name.
+// Small helpers shared by the soldier, spawner and path scripts: load-time warnings that name the
+// node and the field at fault, template checks, straight-line moves, and reach into scripts of
+// other subsystems by their registered type name.
 #include <glm/vec3.hpp>
 #include <optional>
 #include <string_view>
@@ -9,7 +9,7 @@
 #include "engine/core/assets.h"
 #include "engine/core/node.h"
 
-namespace game::enemies {
+namespace game::soldiers {
 
 // Writes a warning "<Type> on <node path>: <field>: <what>".
 void warn(const engine::NodeScript& script, std::string_view field, std::string_view what);
@@ -28,4 +28,4 @@ std::optional<double> number_field(const engine::SceneNode& node, std::string_vi
 // on it that has one. The projectile's mover belongs to enemy fire; soldiers only aim it.
 bool set_projectile_target(engine::SceneNode& projectile, const glm::vec3& target);
 
-}  // namespace game::enemies
+}  // namespace game::soldiers
