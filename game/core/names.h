@@ -108,6 +108,13 @@ inline constexpr const char* preloadingscene_ignore_country = "preloadingscene.i
 inline constexpr const char* read_date_dev_release = "read_date.dev_release";
 }  // namespace statics
 
+// Weapon shop, item store and coin packs: what their scripts reach by name.
+namespace shop {
+// The shop panel's node name, where upgrade widgets send "show_total_coins".
+inline constexpr const char* Weapon_Selection = "Weapon_Selection";
+inline constexpr const char* RemoveAds = "RemoveAds";
+}  // namespace shop
+
 // Scenes left to by name.
 namespace scenes {
 inline constexpr const char* main_menu = "main_menu";
