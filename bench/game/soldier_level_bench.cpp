@@ -1,5 +1,6 @@
 // One headless frame of level 10 of the level scene with 20 live soldiers firing at the
-// player, and the headless speed of that level in game seconds per wall second.
+// player (and its own four, for comparison), and the headless speed of that level in game
+// seconds per wall second.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/ui_system.h"
 #include "game/enemies/enemy_controller.h"
+#include "game/enemies/player_damage_controller.h"
 #include "game/level/GameManager.h"
 #include "game/level/game_starter.h"
 
@@ -45,6 +47,9 @@ struct BusyLevel {
         world.step_frame(kFrame);
         for (auto* s : world.find_scripts<game::enemy_controller>()) s->start_shooting();
         world.step_frame(kFrame);
+        // Armour beyond measure, so the level stays in play for the whole run.
+        if (auto* health = world.find_script<game::player_damage_controller>())
+            health->overall_damage = -1e9f;
     }
     ~BusyLevel() { engine::set_prefs(nullptr); }
     engine::PrefStore store;
