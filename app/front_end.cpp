@@ -11,114 +11,13 @@
 #include <iostream>
 
 #include "app/driver.h"
+#include "app/screen.h"
 #include "engine/core/log.h"
-#include "engine/core/paths.h"
-#include "engine/input/input.h"
-#include "engine/render/image.h"
-#include "engine/render/renderer.h"
-#include "engine/scene_render/frame_builder.h"
-#include "engine/window/window.h"
 
 namespace app {
 namespace {
 
 constexpr double kMaxFrame = 0.1;  // a stall does not jump the game
-
-// Pictures of content/pictures (and generated ones) become textures by file name.
-void register_pictures(engine::render::Renderer& r) {
-    std::error_code ec;
-    for (const auto& base : {engine::content_dir(), engine::generated_dir()}) {
-        const auto dir = base / "pictures";
-        if (!std::filesystem::is_directory(dir, ec)) continue;
-        for (const auto& e : std::filesystem::recursive_directory_iterator(dir, ec)) {
-            if (e.path().extension() != ".png") continue;
-            auto rel = std::filesystem::relative(e.path(), dir, ec).replace_extension();
-            r.register_png(rel.generic_string(), e.path());
-        }
-    }
-}
-
-class Screen {
-public:
-    bool open(bool hidden) {
-        if (!window_.create("Quelmoria", 1280, 720, true, hidden)) {
-            engine::log_error("cannot open the window: " + window_.error());
-            return false;
-        }
-        if (!renderer_.init()) {
-            engine::log_error("cannot start the renderer");
-            return false;
-        }
-        register_pictures(renderer_);
-        return true;
-    }
-    void draw(engine::World& world) {
-        const glm::ivec2 size = window_.size();
-        engine::input().set_screen_size(glm::vec2(size));
-        engine::build_frame(world, size.x, size.y, frame_);
-        renderer_.render(frame_);
-    }
-    bool save_png(const std::string& file) {
-        int w = 0, h = 0;
-        std::vector<uint8_t> rgba;
-        if (!renderer_.read_pixels(w, h, rgba)) return false;
-        return engine::render::write_png(file, w, h, rgba);
-    }
-    engine::window::Window& window() { return window_; }
-
-private:
-    engine::window::Window window_;
-    engine::render::Renderer renderer_;
-    engine::render::Frame frame_;
-};
-
-// Window pixels have a top-left origin; the game's screen positions are bottom-left.
-glm::vec2 to_screen(const engine::window::Window& w, glm::vec2 p) {
-    return {p.x, static_cast<float>(w.size().y) - p.y};
-}
-
-bool handle_events(Screen& screen, bool& mouse_down) {
-    auto& in = engine::input();
-    auto& w = screen.window();
-    for (const auto& e : w.poll_events()) {
-        using T = engine::window::EventType;
-        switch (e.type) {
-            case T::Quit: return false;
-            case T::MouseDown:
-                if (e.button == 1 && !e.from_touch) {
-                    mouse_down = true;
-                    in.push_touch(0, engine::TouchPhase::Began, to_screen(w, e.position));
-                }
-                break;
-            case T::MouseMotion:
-                if (mouse_down && !e.from_touch)
-                    in.push_touch(0, engine::TouchPhase::Moved, to_screen(w, e.position));
-                break;
-            case T::MouseUp:
-                if (e.button == 1 && mouse_down && !e.from_touch) {
-                    mouse_down = false;
-                    in.push_touch(0, engine::TouchPhase::Ended, to_screen(w, e.position));
-                }
-                break;
-            case T::FingerDown:
-                in.push_touch(static_cast<int>(e.finger + 1), engine::TouchPhase::Began, to_screen(w, e.position));
-                break;
-            case T::FingerMotion:
-                in.push_touch(static_cast<int>(e.finger + 1), engine::TouchPhase::Moved, to_screen(w, e.position));
-                break;
-            case T::FingerUp:
-                in.push_touch(static_cast<int>(e.finger + 1), engine::TouchPhase::Ended, to_screen(w, e.position));
-                break;
-            case T::KeyDown:
-                if (e.key == "F11" && !e.repeat) w.toggle_fullscreen();
-                if (!e.repeat) in.push_key(e.key, true);
-                break;
-            case T::KeyUp: in.push_key(e.key, false); break;
-            default: break;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 

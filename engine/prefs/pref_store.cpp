@@ -603,6 +603,7 @@ bool PrefStore::save() {
     main_file_good_ = true;
     if (const int err = fsync_dir(dir)) return fail("syncing directory " + dir.string(), err);
     dirty_ = false;
+    if (after_save_) after_save_();
     return true;
 }
 

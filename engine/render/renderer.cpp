@@ -1,7 +1,11 @@
 #include "engine/render/renderer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <GL/gl.h>
 #include <GL/glext.h>
+#endif
 
 #include <algorithm>
 #include <array>
