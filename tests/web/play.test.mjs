@@ -125,6 +125,12 @@ const look = (game) => game.ask({cmd: 'get', tag: 'Player', script: 'MouseLook',
 test('level 1 is played by touch, drawn, and its reward survives a reload', async () => {
   const game = await openGame('?drive&level=1');
   await game.load();
+  // A bad line is answered with an error and the game goes on: exceptions work in the wasm.
+  for (const line of ['not json', '{"cmd":"get","path":"No/Such/Node"}']) {
+    const answer = JSON.parse(await game.page.evaluate((l) => window.quelmoriaDrive(l), line));
+    assert.equal(answer.ok, false, line);
+    assert.match(answer.error, /bad request|no node/);
+  }
   await game.frames(3);
   assert.equal(await game.shown('Canvas/Briefing'), true);
   assert.equal(await game.shown('Canvas/HUD'), false);
@@ -156,7 +162,8 @@ test('level 1 is played by touch, drawn, and its reward survives a reload', asyn
   assert.ok(score >= 5, `the first shot down the range scored ${score}`);
 
   // The picture: a real frame of the level (sky above, ground below, the scope and HUD drawn).
-  const shot = await game.page.screenshot();
+  // Kept beside the page for a person to look at.
+  const shot = await game.page.screenshot({path: join(webDir, '..', 'web-test-shot.png')});
   const picture = await game.page.evaluate(async (bytes) => {
     const image = await createImageBitmap(new Blob([new Uint8Array(bytes)], {type: 'image/png'}));
     const c = new OffscreenCanvas(image.width, image.height);
@@ -200,6 +207,18 @@ test('the page in real time: size, first frame and frame rate', async (t) => {
   const b = await game.frames(0);
   const fps = (b.frame - a.frame) / (b.realtime - a.realtime);
   assert.ok(b.frame > a.frame, 'the game does not advance on its own');
+
+  // Turned upright, the page asks to turn the phone; the canvas follows the window's size.
+  const notice = () => game.page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+  const canvasSize = () => game.page.evaluate(() => [document.getElementById('canvas').width,
+                                                     document.getElementById('canvas').height]);
+  assert.equal(await notice(), 'none');
+  await game.page.setViewportSize({width: 405, height: 720});
+  assert.equal(await notice(), 'flex');
+  await game.page.waitForFunction(() => document.getElementById('canvas').width === 405);
+  assert.deepEqual(await canvasSize(), [405, 720]);
+  await game.page.setViewportSize(viewport);
+  await game.page.waitForFunction((w) => document.getElementById('canvas').width === w, viewport.width);
 
   const files = readdirSync(webDir).map((name) => ({name, size: statSync(join(webDir, name)).size}));
   const total = files.reduce((sum, f) => sum + f.size, 0);
