@@ -1,6 +1,9 @@
 #include "app/driver.h"
 
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdint>
 #include <iostream>
 
 #include "engine/core/journal.h"
@@ -22,24 +25,107 @@ struct DriverError {
 
 [[noreturn]] void fail(const std::string& m) { throw DriverError{m}; }
 
+// Answers quote what the client sent only this far, so an error never grows with the request.
+constexpr size_t kExcerptBytes = 60;
+constexpr size_t kMaxErrorBytes = 300;
+
+std::string excerpt(const std::string& s, size_t limit = kExcerptBytes) {
+    if (s.size() <= limit) return s;
+    size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8
+    return s.substr(0, cut) + "...";
+}
+
+// Rejects a line too long or nested too deep before anything parses or prints it.
+void check_shape(const std::string& line) {
+    if (line.size() > Driver::kMaxRequestBytes)
+        fail("request longer than " + std::to_string(Driver::kMaxRequestBytes) + " bytes");
+    int depth = 0;
+    bool in_text = false, escaped = false;
+    for (char c : line) {
+        if (in_text) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') in_text = false;
+        } else if (c == '"') {
+            in_text = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > Driver::kMaxRequestDepth)
+                fail("request nested deeper than " + std::to_string(Driver::kMaxRequestDepth) + " levels");
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+}
+
+// Request fields of one JSON type: a flag is not a number and 1.5 is not a count.
+const json& field_at(const json& req, const char* key) {
+    if (!req.contains(key)) fail(std::string("the request needs \"") + key + "\"");
+    return req[key];
+}
+
+std::string text_at(const json& req, const char* key) {
+    const json& v = field_at(req, key);
+    if (!v.is_string()) fail(std::string("\"") + key + "\" must be a text, not " + engine::json_kind_name(v));
+    return v.get<std::string>();
+}
+
+bool flag_at(const json& req, const char* key) {
+    const json& v = field_at(req, key);
+    if (!v.is_boolean()) fail(std::string("\"") + key + "\" must be a flag, not " + engine::json_kind_name(v));
+    return v.get<bool>();
+}
+
+long long integer_at(const json& req, const char* key, long long lo, long long hi) {
+    const json& v = field_at(req, key);
+    const std::string range = " from " + std::to_string(lo) + " to " + std::to_string(hi);
+    if (!v.is_number_integer())
+        fail(std::string("\"") + key + "\" must be an integer" + range + ", not " + engine::json_kind_name(v));
+    // Above the largest signed value only the unsigned form holds the number.
+    const bool too_big = v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX);
+    const bool fits = !too_big && v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
+    if (!fits) fail(std::string("\"") + key + "\" must be an integer" + range);
+    return v.get<long long>();
+}
+
+long long optional_integer_at(const json& req, const char* key, long long fallback, long long lo, long long hi) {
+    return req.contains(key) ? integer_at(req, key, lo, hi) : fallback;
+}
+
+std::string compact(double d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", d);
+    return buf;
+}
+
+double number_at(const json& req, const char* key, double lo, double hi) {
+    const json& v = field_at(req, key);
+    if (!v.is_number()) fail(std::string("\"") + key + "\" must be a number, not " + engine::json_kind_name(v));
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d < lo || d > hi)
+        fail(std::string("\"") + key + "\" must be a number from " + compact(lo) + " to " + compact(hi));
+    return d;
+}
+
 engine::SceneNode* select(engine::World& w, const json& sel) {
     if (!sel.is_object()) fail("a selector is an object with path, tag, type or name");
     engine::SceneNode* n = nullptr;
     if (sel.contains("path")) {
-        n = w.find_path(sel["path"].get<std::string>());
+        n = w.find_path(text_at(sel, "path"));
     } else if (sel.contains("tag")) {
-        n = w.find_with_tag(sel["tag"].get<std::string>());
+        n = w.find_with_tag(text_at(sel, "tag"));
     } else if (sel.contains("type")) {
-        const engine::TypeInfo* t = engine::find_type(sel["type"].get<std::string>());
-        if (!t) fail("unknown type " + sel["type"].get<std::string>());
+        const std::string type = text_at(sel, "type");
+        const engine::TypeInfo* t = engine::find_type(type);
+        if (!t) fail("unknown type " + excerpt(type));
         engine::NodeScript* s = w.find_script(*t);
         n = s ? &s->node() : nullptr;
     } else if (sel.contains("name")) {
-        n = w.find_name(sel["name"].get<std::string>());
+        n = w.find_name(text_at(sel, "name"));
     } else {
         fail("a selector needs path, tag, type or name");
     }
-    if (!n) fail("no node for selector " + sel.dump());
+    if (!n) fail("no node for selector " + excerpt(sel.dump(-1, ' ', false, json::error_handler_t::replace)));
     return n;
 }
 
@@ -50,7 +136,7 @@ public:
         const json& sel = v.is_object() && v.contains("node") ? v["node"] : v;
         if (sel.is_string()) {
             engine::SceneNode* n = w_.find_path(sel.get<std::string>());
-            if (!n) throw engine::FieldError("no node at path " + sel.get<std::string>());
+            if (!n) throw engine::FieldError("no node at path " + excerpt(sel.get<std::string>()));
             return n;
         }
         try {
@@ -72,11 +158,11 @@ engine::NodeScript* pick_script(engine::SceneNode* n, const json& req) {
         if (all.empty()) fail("node has no scripts");
         return all.front();
     }
-    const std::string name = req["script"].get<std::string>();
+    const std::string name = text_at(req, "script");
     const engine::TypeInfo* t = engine::find_type(name);
-    if (!t) fail("unknown script type " + name);
+    if (!t) fail("unknown script type " + excerpt(name));
     engine::NodeScript* s = n->get_script(*t);
-    if (!s) fail("node " + n->path() + " has no " + name);
+    if (!s) fail("node " + excerpt(n->path()) + " has no " + name);
     return s;
 }
 
@@ -87,7 +173,7 @@ json transform_get(engine::SceneNode* n, const std::string& field) {
     if (field == "euler") return vec(t.euler());
     if (field == "localEuler") return vec(t.local_euler());
     if (field == "localScale") return vec(t.local_scale());
-    fail("Transform has no field " + field);
+    fail("Transform has no field " + excerpt(field));
 }
 
 void transform_set(engine::SceneNode* n, const std::string& field, const json& v) {
@@ -104,7 +190,7 @@ void transform_set(engine::SceneNode* n, const std::string& field, const json& v
     else if (field == "euler") t.set_euler(x);
     else if (field == "localEuler") t.set_local_euler(x);
     else if (field == "localScale") t.set_local_scale(x);
-    else fail("Transform has no field " + field);
+    else fail("Transform has no field " + excerpt(field));
 }
 
 engine::TouchPhase phase_of(const std::string& s) {
@@ -117,7 +203,7 @@ engine::TouchPhase phase_of(const std::string& s) {
 
 template <class F>
 json since(const json& req, const std::vector<json>& all, const char* key, F&& convert) {
-    const size_t from = req.value("since", 0);
+    const auto from = static_cast<size_t>(optional_integer_at(req, "since", 0, 0, INT64_MAX));
     json out = json::array();
     for (size_t i = from; i < all.size(); ++i) out.push_back(convert(all[i]));
     return json{{"ok", true}, {key, out}, {"next", all.size()}};
@@ -137,6 +223,7 @@ json Driver::frame_info() const {
 std::string Driver::handle_line(const std::string& line, bool& quit) {
     json res;
     try {
+        check_shape(line);
         json req = json::parse(line);
         if (!req.is_object() || !req.contains("cmd") || !req["cmd"].is_string())
             fail("a request is an object with a \"cmd\" text");
@@ -148,13 +235,31 @@ std::string Driver::handle_line(const std::string& line, bool& quit) {
     } catch (const engine::FieldError& e) {
         res = json{{"ok", false}, {"error", e.what()}};
     }
+    if (res.contains("error")) res["error"] = excerpt(res["error"].get<std::string>(), kMaxErrorBytes);
     return res.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+bool Driver::read_line(std::istream& in, std::string& line) {
+    // Keeps one byte past the limit, so an endless line costs no memory and still reads as
+    // too long; the rest of it up to the newline is dropped.
+    line.clear();
+    std::streambuf* buf = in.rdbuf();
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !line.empty();
+        }
+        if (c == '\n') return true;
+        if (line.size() <= kMaxRequestBytes) line.push_back(static_cast<char>(c));
+    }
 }
 
 void Driver::serve(std::istream& in, std::ostream& out, const std::function<bool()>& keep_going) {
     std::string line;
     bool quit = false;
-    while (!quit && keep_going() && std::getline(in, line)) {
+    keep_going_ = keep_going;
+    while (!quit && keep_going() && read_line(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         out << handle_line(line, quit) << std::endl;
     }
@@ -165,10 +270,10 @@ json Driver::handle(const json& req, bool& quit) {
     SelectorResolver resolver(world_);
     if (cmd == "ping") return json{{"ok", true}};
     if (cmd == "frames" || cmd == "seconds") {
-        const long long n = cmd == "frames" ? req.at("n").get<long long>()
-                                            : std::llround(req.at("s").get<double>() * 60.0);
-        if (n < 0 || n > 10000000) fail("frame count out of range");
-        for (long long i = 0; i < n; ++i) hooks_.step_frame();
+        const long long n = cmd == "frames" ? integer_at(req, "n", 0, kMaxFrames)
+                                            : std::llround(number_at(req, "s", 0, kMaxFrames / 60.0) * 60.0);
+        // A stop request (a signal, the window closing) cuts a long run short.
+        for (long long i = 0; i < n && (!keep_going_ || keep_going_()); ++i) hooks_.step_frame();
         return frame_info();
     }
     if (cmd == "scene") {
@@ -177,17 +282,20 @@ json Driver::handle(const json& req, bool& quit) {
                     {"loaded", world_.scenes().loaded_scenes()}};
     }
     if (cmd == "load") {
-        const std::string scene =
-            req.at("scene").is_number() ? std::to_string(req["scene"].get<int>()) : req["scene"].get<std::string>();
-        if (!world_.scenes().load_now(scene)) fail("cannot load scene " + scene);
+        const std::string scene = field_at(req, "scene").is_number()
+                                      ? std::to_string(integer_at(req, "scene", 0, 99999))
+                                      : text_at(req, "scene");
+        if (!world_.scenes().load_now(scene)) fail("cannot load scene " + excerpt(scene));
         return json{{"ok", true}, {"active", world_.scenes().active_scene()}};
     }
     if (cmd == "node") {
         engine::SceneNode* n = select(world_, req);
         json scripts = json::array(), children = json::array();
         for (auto* s : n->scripts()) scripts.push_back(s->type().name);
+        // Each child as the step its path adds, "Text[2]" where a name repeats.
+        const size_t prefix = n->path().size() + 1;
         for (auto* c : n->children())
-            if (!c->destroyed()) children.push_back(c->name());
+            if (!c->destroyed()) children.push_back(c->path().substr(prefix));
         return json{{"ok", true},         {"name", n->name()},
                     {"path", n->path()},  {"tag", n->tag()},
                     {"active", n->active_self()}, {"activeInHierarchy", n->active_in_hierarchy()},
@@ -196,35 +304,35 @@ json Driver::handle(const json& req, bool& quit) {
     }
     if (cmd == "find") {
         json paths = json::array();
-        for (auto* n : world_.find_all_with_tag(req.at("tag").get<std::string>())) paths.push_back(n->path());
+        for (auto* n : world_.find_all_with_tag(text_at(req, "tag"))) paths.push_back(n->path());
         return json{{"ok", true}, {"paths", paths}};
     }
     if (cmd == "get" || cmd == "set") {
         engine::SceneNode* n = select(world_, req);
-        const std::string field = req.at("field");
-        if (req.value("script", "") == "Transform") {
+        const std::string field = text_at(req, "field");
+        if (req.contains("script") && req["script"] == "Transform") {
             if (cmd == "set") transform_set(n, field, req.at("value"));
             return json{{"ok", true}, {"value", transform_get(n, field)}};
         }
         engine::NodeScript* s = pick_script(n, req);
         const engine::FieldInfo* f = s->type().field(field);
-        if (!f) fail(s->type().name + " has no field " + field);
+        if (!f) fail(s->type().name + " has no field " + excerpt(field));
         if (cmd == "set") f->set(*s, req.at("value"), resolver);
         return json{{"ok", true}, {"value", f->get(*s)}};
     }
     if (cmd == "static") {
-        const std::string name = req.at("name");
+        const std::string name = text_at(req, "name");
         const engine::StaticValueInfo* v = engine::find_static_value(name);
-        if (!v) fail("no process-wide value " + name);
+        if (!v) fail("no process-wide value " + excerpt(name));
         if (req.contains("value")) v->set(req["value"], resolver);
         return json{{"ok", true}, {"value", v->get()}};
     }
     if (cmd == "call") {
         engine::SceneNode* n = select(world_, req);
         engine::NodeScript* s = pick_script(n, req);
-        const std::string method = req.at("method");
+        const std::string method = text_at(req, "method");
         const engine::MethodInfo* m = s->type().method(method);
-        if (!m) fail(s->type().name + " has no method " + method);
+        if (!m) fail(s->type().name + " has no method " + excerpt(method));
         engine::Value arg;
         if (req.contains("arg")) {
             arg = m->has_param ? engine::value_from_json(req["arg"], m->param, resolver)
@@ -240,13 +348,29 @@ json Driver::handle(const json& req, bool& quit) {
     }
     if (cmd == "message") {
         engine::SceneNode* n = select(world_, req);
+        const engine::MessageName message(text_at(req, "message"));
         engine::Value arg = req.contains("arg") ? engine::value_guess_from_json(req["arg"], resolver)
                                                 : engine::Value{};
-        const std::string mode = req.value("mode", "plain");
+        const std::string mode = req.contains("mode") ? text_at(req, "mode") : "plain";
         if (mode != "plain" && mode != "quiet") fail("mode must be plain or quiet");
-        const bool delivered = world_.send(n, req.at("message").get<std::string>(), arg,
-                                           mode == "plain" ? engine::SendMode::Plain : engine::SendMode::Quiet);
-        return json{{"ok", true}, {"delivered", delivered}};
+        // A receiver refuses an argument of the wrong kind; the sender hears why.
+        std::string refused;
+        if (n->active_in_hierarchy()) {
+            for (auto* s : n->scripts()) {
+                const engine::MethodInfo* m = s->type().method(message.id());
+                if (!m || m->accepts(arg)) continue;
+                refused += (refused.empty() ? "" : "; ") + s->type().name + "." + message.str() + " needs a " +
+                           engine::value_kind_name(m->param) + " argument, got " +
+                           engine::value_kind_name(kind_of(arg));
+            }
+        }
+        const bool received = world_.send(n, message, arg,
+                                          mode == "plain" ? engine::SendMode::Plain : engine::SendMode::Quiet);
+        json out{{"ok", true}, {"delivered", received && refused.empty()}};
+        if (!n->active_in_hierarchy()) out["reason"] = "the node is inactive";
+        else if (!received) out["reason"] = "no script on the node receives \"" + excerpt(message.str()) + "\"";
+        else if (!refused.empty()) out["reason"] = excerpt(refused, kMaxErrorBytes);
+        return out;
     }
     if (cmd == "press") {
         engine::SceneNode* n = select(world_, req);
@@ -257,19 +381,21 @@ json Driver::handle(const json& req, bool& quit) {
                 return json{{"ok", true}};
             }
         }
-        fail("node " + n->path() + " has no button");
+        fail("node " + excerpt(n->path()) + " has no button");
     }
     if (cmd == "touch") {
-        engine::input().push_touch(req.value("id", 0), phase_of(req.at("phase")),
-                                   {req.at("x").get<float>(), req.at("y").get<float>()});
+        const auto id = static_cast<int>(optional_integer_at(req, "id", 0, 0, 1000));
+        const auto x = static_cast<float>(number_at(req, "x", -1e6, 1e6));
+        const auto y = static_cast<float>(number_at(req, "y", -1e6, 1e6));
+        engine::input().push_touch(id, phase_of(text_at(req, "phase")), {x, y});
         return json{{"ok", true}};
     }
     if (cmd == "key") {
-        engine::input().push_key(req.at("key").get<std::string>(), req.at("down").get<bool>());
+        engine::input().push_key(text_at(req, "key"), flag_at(req, "down"));
         return json{{"ok", true}};
     }
     if (cmd == "prefs") {
-        const std::string key = req.at("key");
+        const std::string key = text_at(req, "key");
         auto& p = engine::prefs();
         auto kind = p.kind(key);
         json out{{"ok", true}, {"exists", kind.has_value()}};
@@ -289,17 +415,17 @@ json Driver::handle(const json& req, bool& quit) {
         return out;
     }
     if (cmd == "prefs_set") {
-        const std::string key = req.at("key"), type = req.at("type");
+        const std::string key = text_at(req, "key"), type = text_at(req, "type");
         auto& p = engine::prefs();
-        if (type == "int") p.set_int(key, req.at("value").get<int32_t>());
-        else if (type == "float") p.set_float(key, req.at("value").get<float>());
-        else if (type == "string") p.set_string(key, req.at("value").get<std::string>());
+        if (type == "int") p.set_int(key, static_cast<int32_t>(integer_at(req, "value", INT32_MIN, INT32_MAX)));
+        else if (type == "float") p.set_float(key, static_cast<float>(number_at(req, "value", -FLT_MAX, FLT_MAX)));
+        else if (type == "string") p.set_string(key, text_at(req, "value"));
         else fail("type must be int, float or string");
         return json{{"ok", true}};
     }
     if (cmd == "log") {
         const auto& lines = engine::log_lines();
-        const size_t from = req.value("since", 0);
+        const auto from = static_cast<size_t>(optional_integer_at(req, "since", 0, 0, INT64_MAX));
         json out = json::array();
         for (size_t i = from; i < lines.size(); ++i)
             out.push_back(json{{"level", engine::log_level_name(lines[i].level)}, {"text", lines[i].text}});
@@ -310,7 +436,7 @@ json Driver::handle(const json& req, bool& quit) {
     }
     if (cmd == "screenshot") {
         if (!hooks_.screenshot) fail("screenshots need the renderer");
-        if (!hooks_.screenshot(req.at("file").get<std::string>())) fail("cannot write the screenshot");
+        if (!hooks_.screenshot(text_at(req, "file"))) fail("cannot write the screenshot");
         return json{{"ok", true}};
     }
     if (cmd == "quit") {
@@ -318,7 +444,7 @@ json Driver::handle(const json& req, bool& quit) {
         quit = true;
         return json{{"ok", true}};
     }
-    fail("unknown command " + cmd);
+    fail("unknown command " + excerpt(cmd));
 }
 
 }  // namespace app

@@ -21,17 +21,24 @@ public:
     };
     Driver(engine::World& world, Hooks hooks) : world_(world), hooks_(std::move(hooks)) {}
 
+    // Past these a request is refused unread: its answer is a short error.
+    static constexpr size_t kMaxRequestBytes = 1 << 20;
+    static constexpr int kMaxRequestDepth = 32;
+    static constexpr long long kMaxFrames = 10000000;  // one "frames" request
+
     // Answers one request line; sets `quit` for "quit".
     std::string handle_line(const std::string& line, bool& quit);
     // Answers lines until "quit", end of input, or keep_going() turning false.
     void serve(std::istream& in, std::ostream& out, const std::function<bool()>& keep_going);
 
 private:
+    static bool read_line(std::istream& in, std::string& line);
     engine::json handle(const engine::json& req, bool& quit);
     engine::json frame_info() const;
 
     engine::World& world_;
     Hooks hooks_;
+    std::function<bool()> keep_going_;
 };
 
 }  // namespace app

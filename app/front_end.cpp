@@ -1,4 +1,5 @@
 // The window front end: SDL2 window, OpenGL renderer, mouse as finger 0, F11 fullscreen.
+// The right mouse button reaches the game as the key "MouseRight", the wheel as wheel steps.
 // It runs exactly the frames the headless runner runs; only the frame's real duration and
 // the drawing differ.
 #include "app/front_end.h"
@@ -12,12 +13,19 @@
 
 #include "app/driver.h"
 #include "app/screen.h"
+#include "app/stop_signals.h"
 #include "engine/core/log.h"
+#include "engine/window/frame_pacer.h"
 
 namespace app {
 namespace {
 
 constexpr double kMaxFrame = 0.1;  // a stall does not jump the game
+
+std::string pacing_name(double cap, bool vsync) {
+    if (cap > 0) return "at most " + std::to_string(static_cast<int>(cap)) + " fps";
+    return vsync ? "the display's vsync" : "none";
+}
 
 }  // namespace
 
@@ -53,20 +61,29 @@ int run_window(Runtime& runtime, const Options& options) {
                            return screen.save_png(file);
                        },
                        [&] { runtime.save(); }});
-        driver.serve(std::cin, std::cout, [&] { return open; });
+        driver.serve(std::cin, std::cout, [&] { return open && !stop_requested(); });
         runtime.save();
         return 0;
     }
+    auto& window = screen.window();
+    if (options.fps == 0) window.set_vsync(false);
+    engine::window::FramePacer pacer(options.fps, window.vsync(), window.refresh_rate());
+    double shown_cap = -1;
     auto last = std::chrono::steady_clock::now();
     long long frame = 0;
-    while (handle_events(screen, mouse_down)) {
+    while (handle_events(screen, mouse_down) && !stop_requested()) {
         const auto now = std::chrono::steady_clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         if (dt > kMaxFrame) dt = kMaxFrame;
         runtime.step(dt);
         screen.draw(runtime.world());
-        screen.window().swap();
+        window.swap();
+        pacer.end_frame();
+        if (pacer.cap() != shown_cap) {
+            shown_cap = pacer.cap();
+            engine::log_info("frame pacing: " + pacing_name(shown_cap, window.vsync()));
+        }
         if (options.frames >= 0 && ++frame >= options.frames) break;
     }
     runtime.save();

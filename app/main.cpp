@@ -1,5 +1,5 @@
 // The game's executable: headless runner, automation driver and (when built) the window.
-#include <csignal>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -8,18 +8,33 @@
 #include "app/front_end.h"
 #include "app/options.h"
 #include "app/runtime.h"
+#include "app/stop_signals.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/world.h"
 
 namespace {
-volatile std::sig_atomic_t g_stop = 0;
-void on_signal(int) { g_stop = 1; }
 constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+// An unknown --scene is a usage error, found before anything is created or written.
+std::string unknown_scene(const std::string& scene) {
+    if (scene.empty()) return {};
+    engine::World probe;
+    auto& scenes = probe.scenes();
+    if (!scenes.load_build_list()) return {};  // the start reports a missing build list
+    const auto& list = scenes.build_list();
+    if (std::find(list.begin(), list.end(), scenes.resolve_name(scene)) != list.end()) return {};
+    std::string names;
+    for (const auto& n : list) names += (names.empty() ? "" : ", ") + n;
+    return "--scene " + scene + " is not a scene of this build (" + names + ")";
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
     auto options = app::parse_options(argc, argv, error);
-    if (!options) {
+    if (options && !options->help) error = unknown_scene(options->scene);
+    if (!options || !error.empty()) {
         std::fprintf(stderr, "quelmoria: %s\n%s", error.c_str(), app::usage());
         return 2;
     }
@@ -27,8 +42,7 @@ int main(int argc, char** argv) {
         std::fputs(app::usage(), stdout);
         return 0;
     }
-    std::signal(SIGINT, on_signal);
-    std::signal(SIGTERM, on_signal);
+    app::install_stop_signals();
 
     const bool windowed = !options->headless;
     if (windowed && !app::front_end_available()) {
@@ -47,13 +61,13 @@ int main(int argc, char** argv) {
         app::Driver driver(runtime.world(), {[&] { runtime.step(kHeadlessFrame); },
                                              app::headless_screenshot_hook(runtime),
                                              [&] { runtime.save(); }});
-        driver.serve(std::cin, std::cout, [] { return !g_stop; });
+        driver.serve(std::cin, std::cout, [] { return !app::stop_requested(); });
         runtime.save();
         return 0;
     }
     const bool shot = !options->screenshot.empty();
     const long long frames = shot && options->frames < 0 ? 1 : options->frames;
-    for (long long f = 0; !g_stop && (frames < 0 || f < frames); ++f) runtime.step(kHeadlessFrame);
+    for (long long f = 0; !app::stop_requested() && (frames < 0 || f < frames); ++f) runtime.step(kHeadlessFrame);
     runtime.save();
     if (shot && !app::headless_screenshot_hook(runtime)(options->screenshot)) {
         engine::log_error("cannot write the screenshot " + options->screenshot);

@@ -5,6 +5,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene_manager.h"
 #include "engine/device/device.h"
+#include "engine/fx/effects_random.h"
 #include "engine/audio/audio_device.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
@@ -42,6 +43,7 @@ Runtime::Runtime(const Options& options) : options_(options) {
     d.debug_build = options.debug_build;
     d.headless = options.headless;
     engine::random().seed(options.seed);
+    engine::fx::seed_effects(options.seed);
 
     // Input first, then the widgets that consume its touches, then physics.
     world_.add_system(&engine::input());

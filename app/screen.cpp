@@ -69,6 +69,7 @@ bool handle_events(Screen& screen, bool& mouse_down) {
             case T::Quit:
                 return false;
             case T::MouseDown:
+                if (e.button == 3 && !e.from_touch) in.push_key("MouseRight", true);
                 if (e.button == 1 && !e.from_touch) {
                     mouse_down = true;
                     in.push_touch(0, engine::TouchPhase::Began, to_screen(w, e.position));
@@ -79,10 +80,14 @@ bool handle_events(Screen& screen, bool& mouse_down) {
                     in.push_touch(0, engine::TouchPhase::Moved, to_screen(w, e.position));
                 break;
             case T::MouseUp:
+                if (e.button == 3 && !e.from_touch) in.push_key("MouseRight", false);
                 if (e.button == 1 && mouse_down && !e.from_touch) {
                     mouse_down = false;
                     in.push_touch(0, engine::TouchPhase::Ended, to_screen(w, e.position));
                 }
+                break;
+            case T::MouseWheel:
+                if (!e.from_touch) in.push_wheel(e.delta.y);
                 break;
             case T::FingerDown:
                 in.push_touch(static_cast<int>(e.finger + 1), engine::TouchPhase::Began,

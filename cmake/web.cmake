@@ -34,7 +34,8 @@ file(COPY /usr/include/glm /usr/include/nlohmann DESTINATION ${WEB_HOST_HEADERS}
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
 add_library(engine OBJECT ${ENGINE_SOURCES})
-target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR} ${WEB_HOST_HEADERS})
+target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(engine SYSTEM PUBLIC ${WEB_HOST_HEADERS})
 target_compile_definitions(engine PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL
   PRIVATE QUELMORIA_CONTENT_DIR="/content")
 target_link_libraries(engine PUBLIC SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static

@@ -72,14 +72,77 @@ SceneNode* SceneNode::find_child(std::string_view name) const {
 }
 
 SceneNode* SceneNode::find_descendant(std::string_view path) const {
-    const SceneNode* n = this;
-    while (!path.empty() && n) {
-        const size_t slash = path.find('/');
-        const std::string_view part = path.substr(0, slash);
-        n = n->find_child(part);
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (path.empty()) return const_cast<SceneNode*>(this);
+    return find_path_among(children_, path);
+}
+
+namespace {
+
+// One step of a path: "Name", or "Name[k]" for the k-th live sibling of that name.
+struct PathStep {
+    std::string_view whole, name;
+    size_t index = 0;  // 0: a plain step
+};
+
+PathStep parse_step(std::string_view s) {
+    PathStep step{s, s, 0};
+    const size_t open = s.rfind('[');
+    if (open == std::string_view::npos || s.size() < open + 3 || s.back() != ']') return step;
+    const std::string_view digits = s.substr(open + 1, s.size() - open - 2);
+    size_t k = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9' || k > 100000000) return step;
+        k = k * 10 + static_cast<size_t>(c - '0');
     }
-    return const_cast<SceneNode*>(n);
+    if (k == 0) return step;
+    step.name = s.substr(0, open);
+    step.index = k;
+    return step;
+}
+
+bool ends_like_an_index(std::string_view name) { return parse_step(name).index != 0; }
+
+std::vector<SceneNode*> step_candidates(const std::vector<SceneNode*>& nodes, const PathStep& step) {
+    std::vector<SceneNode*> out;
+    if (step.index) {
+        size_t seen = 0;
+        for (SceneNode* n : nodes)
+            if (!n->destroyed() && n->name() == step.name && ++seen == step.index) return {n};
+    }
+    // A plain step, or a name that only looks indexed ("Slot[3]" with no third "Slot").
+    for (SceneNode* n : nodes)
+        if (!n->destroyed() && n->name() == step.whole) out.push_back(n);
+    return out;
+}
+
+}  // namespace
+
+SceneNode* SceneNode::find_path_among(const std::vector<SceneNode*>& nodes, std::string_view path) {
+    std::vector<PathStep> steps;
+    while (true) {
+        const size_t slash = path.find('/');
+        steps.push_back(parse_step(path.substr(0, slash)));
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    // Depth-first without recursion: a path may be as deep as the hierarchy.
+    struct Level {
+        std::vector<SceneNode*> candidates;
+        size_t next = 0;
+    };
+    std::vector<Level> stack;
+    stack.push_back({step_candidates(nodes, steps[0])});
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.next == level.candidates.size()) {
+            stack.pop_back();
+            continue;
+        }
+        SceneNode* n = level.candidates[level.next++];
+        if (stack.size() == steps.size()) return n;
+        stack.push_back({step_candidates(n->children_, steps[stack.size()])});
+    }
+    return nullptr;
 }
 
 SceneNode* SceneNode::root() {
@@ -95,8 +158,23 @@ int SceneNode::sibling_index() const {
 }
 
 std::string SceneNode::path() const {
-    std::string p = name_;
-    for (const SceneNode* n = parent_; n; n = n->parent_) p = n->name_ + "/" + p;
+    std::vector<std::string> steps;
+    for (const SceneNode* n = this; n; n = n->parent_) {
+        const auto& siblings = n->parent_ ? n->parent_->children_ : world_.roots_;
+        size_t same = 0, place = 0;
+        for (const SceneNode* s : siblings) {
+            if (s->name_ != n->name_ || (s->destroyed_ && s != n)) continue;
+            ++same;
+            if (s == n) place = same;
+        }
+        const bool indexed = same > 1 || ends_like_an_index(n->name_);
+        steps.push_back(indexed ? n->name_ + "[" + std::to_string(place) + "]" : n->name_);
+    }
+    std::string p;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        if (!p.empty()) p += '/';
+        p += *it;
+    }
     return p;
 }
 

@@ -40,11 +40,15 @@ public:
     void set_parent(SceneNode* parent, bool keep_world = true);
     const std::vector<SceneNode*>& children() const { return children_; }
     SceneNode* find_child(std::string_view name) const;
-    // Descendant by a "a/b/c" path of child names.
+    // Descendant by a relative path() of child names, "a/b/c" or "a/Text[2]".
     SceneNode* find_descendant(std::string_view path) const;
+    // What a path() leads to among `nodes` (siblings, e.g. the roots). A plain step takes the
+    // first node of that name the rest of the path leads on from; "Name[k]" takes the k-th.
+    static SceneNode* find_path_among(const std::vector<SceneNode*>& nodes, std::string_view path);
     SceneNode* root();
     int sibling_index() const;
-    // Names from the scene root joined by "/".
+    // Names from the scene root joined by "/". A name shared with a live sibling carries its
+    // place among them from 1, "HUD/Text[2]", so the path leads back to this node alone.
     std::string path() const;
 
     template <class T>

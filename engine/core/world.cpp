@@ -286,14 +286,7 @@ std::vector<NodeScript*> World::find_scripts(const TypeInfo& type) const {
 
 SceneNode* World::find_path(std::string_view path) const {
     if (!path.empty() && path.front() == '/') path.remove_prefix(1);
-    const size_t slash = path.find('/');
-    const std::string_view first = path.substr(0, slash);
-    for (SceneNode* r : roots_) {
-        if (r->destroyed_ || r->name_ != first) continue;
-        if (slash == std::string_view::npos) return r;
-        if (SceneNode* n = r->find_descendant(path.substr(slash + 1))) return n;
-    }
-    return nullptr;
+    return SceneNode::find_path_among(roots_, path);
 }
 
 SceneNode* World::find_name(std::string_view name) const {

@@ -48,6 +48,8 @@ void Input::frame_input() {
         }
     }
     pending_keys_.clear();
+    wheel_ = pending_wheel_;
+    pending_wheel_ = 0;
 }
 
 Input& input() {

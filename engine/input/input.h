@@ -1,6 +1,7 @@
 #pragma once
-// Touches and keys. The window (mouse as finger 0, real touch screens) and the automation
-// driver push raw events; the frame's input step turns them into this frame's state.
+// Touches, keys and the mouse wheel. The window (mouse as finger 0, real touch screens) and
+// the automation driver push raw events; the frame's input step turns them into this
+// frame's state. The window sends the right mouse button as the key "MouseRight".
 // Screen positions are pixels with the origin at the bottom-left corner, y up.
 #include <glm/vec2.hpp>
 #include <set>
@@ -25,12 +26,18 @@ class Input : public EngineSystem {
 public:
     void push_touch(int id, TouchPhase phase, glm::vec2 position);
     void push_key(const std::string& key, bool down);
+    // Wheel steps, positive away from the user.
+    void push_wheel(float steps) { pending_wheel_ += steps; }
 
     const std::vector<Touch>& touches() const { return touches_; }
     int touch_count() const { return static_cast<int>(touches_.size()); }
     bool key(std::string_view name) const { return held_.count(std::string(name)) > 0; }
     bool key_down(std::string_view name) const { return pressed_.count(std::string(name)) > 0; }
     bool key_up(std::string_view name) const { return released_.count(std::string(name)) > 0; }
+    // Keys that went down this frame.
+    const std::set<std::string>& keys_down() const { return pressed_; }
+    // Wheel steps of this frame.
+    float wheel() const { return wheel_; }
 
     glm::vec2 screen_size() const { return screen_; }
     void set_screen_size(glm::vec2 size) { screen_ = size; }
@@ -47,6 +54,7 @@ private:
     std::vector<Touch> touches_;
     std::vector<std::pair<std::string, bool>> pending_keys_;
     std::set<std::string> held_, pressed_, released_;
+    float pending_wheel_ = 0, wheel_ = 0;
     glm::vec2 screen_{1280, 720};
 };
 

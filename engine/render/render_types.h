@@ -73,11 +73,23 @@ struct Environment {
     glm::vec3 sun_color{1};
 };
 
+// One billboard of a particle effect, facing the camera. With a non-zero `stretch` (a world
+// vector) the sprite is drawn as a streak from position - stretch to position, `size` wide.
+struct ParticleSprite {
+    glm::vec3 position{0};
+    glm::vec3 stretch{0};
+    float size = 0.1f;
+    glm::vec4 color{1};
+    bool additive = false;
+};
+
 struct ScenePass {
     CameraView camera;
     Environment env;
     std::vector<DrawItem> items;
     std::vector<WorldText> texts;
+    // Drawn after the pass's transparent meshes: one batch per blend mode.
+    std::vector<ParticleSprite> particles;
 };
 
 enum class FillMode { None, Horizontal, Radial };
@@ -98,6 +110,9 @@ struct UiItem {
     std::string text;
     float font_px = 24;
     TextAlign align = TextAlign::Left;
+    // Degrees counter-clockwise on the screen about `pivot` (pixels, origin top-left).
+    float rotation = 0;
+    glm::vec2 pivot{0};
 };
 
 struct Frame {

@@ -1,11 +1,6 @@
 #include "engine/render/renderer.h"
 
-#ifdef __EMSCRIPTEN__
-#include <GLES3/gl3.h>
-#else
-#include <GL/gl.h>
-#include <GL/glext.h>
-#endif
+#include "engine/render/gl.h"
 
 #include <algorithm>
 #include <array>
@@ -20,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
 #include "engine/render/mesh_data.h"
+#include "engine/render/particle_batch.h"
 #include "engine/render/shaders.h"
 #include "engine/render/text_raster.h"
 #include "engine/render/texture_data.h"
@@ -178,12 +174,13 @@ struct Renderer::Impl {
     } sky;
     struct UiProgram {
         GLuint id = 0;
-        GLint screen, rect, uv, color, texture, radial;
+        GLint screen, rect, uv, color, texture, radial, turn;
     } ui;
 
     std::unordered_map<std::string, Texture> textures;
     std::unordered_set<std::string> warned_textures;
     TextRaster text;
+    ParticleBatch particles;
     bool warned_no_font = false;
     std::unordered_map<std::string, TextEntry> text_cache;
     uint64_t frame_index = 0;
@@ -243,6 +240,7 @@ bool Renderer::Impl::build_programs() {
     ui.color = at(ui.id, "u_color");
     ui.texture = at(ui.id, "u_texture");
     ui.radial = at(ui.id, "u_radial");
+    ui.turn = at(ui.id, "u_turn");
     return true;
 }
 
@@ -508,6 +506,7 @@ void Renderer::Impl::draw_ui(const Frame& frame) {
         glUniform4fv(ui.uv, 1, glm::value_ptr(uv));
         glUniform4fv(ui.color, 1, glm::value_ptr(item.color));
         glUniform1f(ui.radial, radial);
+        glUniform3f(ui.turn, item.pivot.x, item.pivot.y, glm::radians(item.rotation));
         glBindTexture(GL_TEXTURE_2D, texture_id);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         ++stats.draw_calls;
@@ -524,6 +523,7 @@ void Renderer::Impl::release() {
     }
     if (empty_vao) glDeleteVertexArrays(1, &empty_vao);
     empty_vao = 0;
+    particles.release();
     for (GLuint p : {mesh.id, sky.id, ui.id})
         if (p) glDeleteProgram(p);
     mesh.id = sky.id = ui.id = 0;
@@ -549,7 +549,7 @@ bool Renderer::init(const std::filesystem::path& font) {
         log_error("render: no current GL context");
         return false;
     }
-    if (!d.build_programs()) {
+    if (!d.build_programs() || !d.particles.init()) {
         d.release();
         return false;
     }
@@ -604,7 +604,10 @@ void Renderer::render(const Frame& frame) {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (const ScenePass& pass : frame.passes) d.draw_pass(pass, frame.width, frame.height);
+    for (const ScenePass& pass : frame.passes) {
+        d.draw_pass(pass, frame.width, frame.height);
+        d.stats.draw_calls += d.particles.draw(pass, frame.width, frame.height);
+    }
     d.draw_ui(frame);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);

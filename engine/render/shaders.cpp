@@ -131,11 +131,17 @@ precision highp float;
 uniform vec2 u_screen;
 uniform vec4 u_rect;
 uniform vec4 u_uv;
+// Pivot x, y and the angle in radians, counter-clockwise as seen (window y runs down).
+uniform vec3 u_turn;
 out vec2 v_uv;
 out vec2 v_local;
 void main() {
     vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
     vec2 px = u_rect.xy + corner * u_rect.zw;
+    vec2 d = px - u_turn.xy;
+    float c = cos(u_turn.z);
+    float s = sin(u_turn.z);
+    px = u_turn.xy + vec2(d.x * c + d.y * s, -d.x * s + d.y * c);
     v_local = corner;
     v_uv = vec2(mix(u_uv.x, u_uv.z, corner.x), mix(u_uv.y, u_uv.w, corner.y));
     gl_Position = vec4(px.x / u_screen.x * 2.0 - 1.0, 1.0 - px.y / u_screen.y * 2.0, 0.0, 1.0);

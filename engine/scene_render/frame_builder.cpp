@@ -1,6 +1,7 @@
 #include "engine/scene_render/frame_builder.h"
 
 #include "engine/camera/camera.h"
+#include "engine/fx/particle_emitter.h"
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/ui/ui_system.h"
 
@@ -48,6 +49,7 @@ void build_frame(World& world, int width, int height, render::Frame& frame) {
     frame.ui.clear();
     const render::Environment env = environment(world);
     const auto meshes = world.find_scripts<MeshRenderer>();
+    const auto emitters = world.find_scripts<ParticleEmitter>();
     std::vector<ui::WorldTextItem> texts;
     ui_system().collect_world_text(texts);
     for (Camera* cam : Camera::all_cameras_in_draw_order()) {
@@ -69,6 +71,9 @@ void build_frame(World& world, int width, int height, render::Frame& frame) {
         }
         for (const auto& w : texts)
             if (cam->renders_layer(w.layer)) pass.texts.push_back({w.text, w.transform, w.size, w.color});
+        for (const ParticleEmitter* e : emitters)
+            if (e->is_active_and_enabled() && cam->renders_layer(e->node().layer()))
+                e->append_sprites(pass.particles);
         frame.passes.push_back(std::move(pass));
     }
     std::vector<ui::DrawItem> ui;
@@ -85,6 +90,8 @@ void build_frame(World& world, int width, int height, render::Frame& frame) {
         u.text = d.text;
         u.font_px = d.font_px;
         u.align = static_cast<render::TextAlign>(d.align);
+        u.rotation = d.rotation;
+        u.pivot = d.pivot;
         frame.ui.push_back(std::move(u));
     }
 }

@@ -16,6 +16,7 @@ void Button::press() {
 ENGINE_REGISTER(Button, NodeScript) {
     r.field("interactable", &Button::interactable);
     r.field("onClick", &Button::onClick);
+    r.field("keys", &Button::keys);
     r.method<&Button::press>("press");
 }
 

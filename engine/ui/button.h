@@ -1,7 +1,10 @@
 #pragma once
 // Button: a click (a touch that begins and ends on it, or press()) runs the scene's
-// onClick bindings in order, then the run-time listeners.
+// onClick bindings in order, then the run-time listeners. `keys` are keyboard shortcuts
+// ("Escape", "Space", "Z", "MouseRight"): a key going down clicks the topmost live,
+// interactable button that lists it, so a key acts on the panel in front.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/node.h"
@@ -16,6 +19,7 @@ class Button : public NodeScript {
 
     bool interactable = true;
     std::vector<ButtonBinding> onClick;
+    std::vector<std::string> keys;
 
     // One click, as a tap gives: nothing when the button is not live or not interactable.
     void press();

@@ -7,7 +7,8 @@
 //   sizeDelta             the widget's size minus the anchor box's size
 //
 // All in reference pixels of the canvas; the node's local scale (x, y) scales the widget
-// and its children about the pivot; rotation is ignored.
+// and its children about the pivot. The node's local z rotation turns the widget's own
+// drawing about its pivot (an arrow, a needle); layout, children and touch areas ignore it.
 //
 // The node's local position follows the layout (the pivot relative to the parent's pivot,
 // in the parent's units), so world positions of widgets are screen pixels. A script that

@@ -78,6 +78,7 @@ ENGINE_REGISTER(Slider, NodeScript) {
     r.field("value", &Slider::value);
     r.field("wholeNumbers", &Slider::wholeNumbers);
     r.field("interactable", &Slider::interactable);
+    r.field("wheelStep", &Slider::wheelStep);
     r.field("fillRect", &Slider::fillRect);
     r.field("handleRect", &Slider::handleRect);
     r.field("onValueChanged", &Slider::onValueChanged);

@@ -3,7 +3,8 @@
 // value from the touch's place along its rect and keeps doing so while the finger drags.
 // Each change through set_value (or a touch) runs the onValueChanged bindings (a method
 // with a parameter gets the value) and the run-time listeners; writing the field `value`
-// directly notifies nobody.
+// directly notifies nobody. With a non-zero wheelStep the mouse wheel moves the topmost
+// live, interactable such slider by that much per step.
 //
 // fillRect and handleRect, when set, are nodes with a Rect that show the value: the fill
 // stretches from the left to the value, the handle sits at it. The touch area is the
@@ -27,6 +28,7 @@ class Slider : public NodeScript {
     float value = 0;
     bool wholeNumbers = false;
     bool interactable = true;
+    float wheelStep = 0;
     NodeRef fillRect;
     NodeRef handleRect;
     std::vector<ButtonBinding> onValueChanged;

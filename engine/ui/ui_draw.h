@@ -3,6 +3,7 @@
 // engine::render::UiItem field for field (plus `bold`, which it may ignore), so the front
 // end maps one to the other without the widgets depending on the renderer.
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string>
 
@@ -26,6 +27,10 @@ struct DrawItem {
     float font_px = 24;
     TextAlign align = TextAlign::Left;
     bool bold = false;
+    // Degrees counter-clockwise on the screen about `pivot` (pixels, origin top-left): the
+    // node's local z rotation, for needles and arrows.
+    float rotation = 0;
+    glm::vec2 pivot{0};
 };
 
 // Text placed in the 3D world: centred on the origin of `transform`, in its x-y plane,

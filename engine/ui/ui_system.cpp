@@ -1,6 +1,8 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
@@ -202,6 +204,10 @@ void UiSystem::collect_ui(std::vector<ui::DrawItem>& out, glm::vec2 screen) cons
                 continue;
             }
             if (item.color.w <= 0) continue;
+            if (parts.rect) {
+                item.rotation = n.transform().local_euler().z;
+                item.pivot = glm::vec2(f.origin.x, screen.y - f.origin.y);
+            }
             out.push_back(std::move(item));
         }
     });
@@ -299,6 +305,46 @@ void UiSystem::frame_input() {
                                            [&](const Touch& t) { return t.id == c.id; });
                                    }),
                     captures_.end());
+    keys_and_wheel();
+}
+
+void UiSystem::keys_and_wheel() {
+    const Input& in = input();
+    const std::set<std::string>& keys = in.keys_down();
+    const float wheel = in.wheel();
+    if (keys.empty() && wheel == 0) return;
+    // Topmost first: the last one drawn wins, as it would for a touch.
+    std::vector<std::pair<std::string, NodeRef>> clicks;
+    NodeRef wheeled;
+    walk_canvases(in.screen_size(), [&](SceneNode& n, const Parts& parts, const ui::Frame&,
+                                        const Clip&) {
+        if (!parts.target) return;
+        if (parts.slider && parts.slider->interactable && parts.slider->wheelStep != 0)
+            wheeled = &n;
+        Button* b = live<Button>(n);
+        if (!b || !b->interactable) return;
+        for (const std::string& k : b->keys) {
+            if (!keys.count(k)) continue;
+            auto it = std::find_if(clicks.begin(), clicks.end(),
+                                   [&](const auto& c) { return c.first == k; });
+            if (it == clicks.end())
+                clicks.emplace_back(k, NodeRef(&n));
+            else
+                it->second = &n;
+        }
+    });
+    if (wheel != 0)
+        if (SceneNode* n = wheeled.get())
+            if (Slider* s = live<Slider>(*n)) s->set_value(s->value + wheel * s->wheelStep);
+    // One click per button, even when it lists several keys that went down together.
+    std::vector<SceneNode*> done;
+    for (const auto& [key, ref] : clicks) {
+        SceneNode* n = ref.get();
+        if (!n || std::find(done.begin(), done.end(), n) != done.end()) continue;
+        done.push_back(n);
+        if (Button* b = live<Button>(*n))
+            if (b->interactable) b->press();
+    }
 }
 
 UiSystem& ui_system() {

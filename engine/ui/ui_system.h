@@ -11,7 +11,8 @@
 // Dropdown is clicked when the touch ends on the same one it began on; a Slider follows the
 // finger from the moment it lands; a ScrollRect takes over once the finger has moved
 // kDragThreshold pixels, and that cancels the click. Non-interactable widgets still catch
-// touches, and do nothing with them.
+// touches, and do nothing with them. After the touches, keys that went down click the
+// topmost button listing them, and the wheel moves the topmost slider with a wheel step.
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -52,6 +53,7 @@ class UiSystem : public EngineSystem {
     Capture& begin(int id, glm::vec2 point);
     void move(Capture& c, glm::vec2 point);
     void end(Capture& c, glm::vec2 point);
+    void keys_and_wheel();
 
     std::vector<Capture> captures_;
 };

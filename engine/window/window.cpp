@@ -14,6 +14,7 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     bool video_started = false;
     bool fullscreen = false;
+    bool vsync = false;
     std::string error;
 
     bool fail(const std::string& what) {
@@ -95,6 +96,7 @@ void Window::destroy() {
     d.context = nullptr;
     d.window = nullptr;
     d.fullscreen = false;
+    d.vsync = false;
     if (d.video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     d.video_started = false;
 }
@@ -110,9 +112,23 @@ void Window::swap() {
     if (impl_->window) SDL_GL_SwapWindow(impl_->window);
 }
 
-void Window::set_vsync(bool on) {
-    // Some drivers refuse a swap interval; that only costs tearing or extra frames.
-    if (impl_->context) SDL_GL_SetSwapInterval(on ? 1 : 0);
+bool Window::set_vsync(bool on) {
+    // Some drivers refuse a swap interval; the frame pacer then holds the rate instead.
+    Impl& d = *impl_;
+    if (!d.context) return false;
+    const bool took = SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+    d.vsync = on && took && SDL_GL_GetSwapInterval() != 0;
+    return took;
+}
+
+bool Window::vsync() const {
+    return impl_->vsync;
+}
+
+int Window::refresh_rate() const {
+    SDL_DisplayMode mode{};
+    if (!impl_->window || SDL_GetWindowDisplayMode(impl_->window, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 void Window::set_fullscreen(bool on) {

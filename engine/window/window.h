@@ -62,7 +62,11 @@ class Window {
     const std::string& error() const;
 
     void swap();
-    void set_vsync(bool on);
+    // False when the driver refuses; vsync() then stays off.
+    bool set_vsync(bool on);
+    bool vsync() const;
+    // The display's refresh rate in Hz, 0 when it does not say.
+    int refresh_rate() const;
     // Desktop-resolution fullscreen; the drawable size changes and a Resized event follows.
     void set_fullscreen(bool on);
     bool fullscreen() const;

@@ -1,6 +1,7 @@
 #include "game/level/InGameGUI.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
@@ -208,6 +209,13 @@ void InGameGUI::set_items_gui_values(int air_strike_value, int medic_pack_value,
     total_shields = shield_count_value;
     show_text(air_strike_count, std::to_string(air_strike_value));
     show_text(medi_kit_count, std::to_string(medic_pack_value));
+}
+
+void InGameGUI::WindUpdateParameters(float angle, float intensity) {
+    set_active(wind_panel, true);
+    if (engine::SceneNode* arrow = wind_arrow.get()) arrow->transform().set_local_euler({0, 0, angle});
+    if (engine::Image* bar = wind_strength_bar.get()) bar->set_fill_amount(intensity);
+    show_text(wind_strength_text, std::to_string(std::lround(intensity * 100)) + "%");
 }
 
 void InGameGUI::paused_btn_pressed() {
@@ -472,6 +480,10 @@ ENGINE_REGISTER(InGameGUI, engine::NodeScript) {
     r.field("level_fail_panel", &InGameGUI::level_fail_panel);
     r.field("doubled_panel", &InGameGUI::doubled_panel);
     r.field("loading_obj", &InGameGUI::loading_obj);
+    r.field("wind_panel", &InGameGUI::wind_panel);
+    r.field("wind_arrow", &InGameGUI::wind_arrow);
+    r.field("wind_strength_bar", &InGameGUI::wind_strength_bar);
+    r.field("wind_strength_text", &InGameGUI::wind_strength_text);
 
     r.field("total_air_strikes", &InGameGUI::total_air_strikes);
     r.field("total_medic_packs", &InGameGUI::total_medic_packs);

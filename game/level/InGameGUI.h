@@ -47,6 +47,12 @@ class InGameGUI : public engine::NodeScript {
     engine::NodeRef score_text_obj;
     engine::NodeRef time_add_text_obj;
     engine::NodeRef bullet_add_text_obj;
+    // Wind display: shown on the first wind report; the arrow turns by the wind's angle
+    // (counter-clockwise from up), the bar and the figure give its strength.
+    engine::NodeRef wind_panel;
+    engine::NodeRef wind_arrow;
+    engine::ScriptRef<engine::Image> wind_strength_bar;
+    engine::ScriptRef<engine::Text> wind_strength_text;
 
     // Panels.
     engine::NodeRef ingame_penel;
@@ -110,7 +116,7 @@ class InGameGUI : public engine::NodeScript {
     // HUD and buttons.
     void health_changes(int total_damage);
     void set_items_gui_values(int air_strike_value, int medic_pack_value, int shield_count_value);
-    void WindUpdateParameters(float angle, float intensity) {}
+    void WindUpdateParameters(float angle, float intensity);
     void paused_btn_pressed();
     void resume_pressed();
     void restart_btn_pressed();

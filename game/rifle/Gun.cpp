@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_source.h"
@@ -11,6 +12,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/world.h"
+#include "engine/fx/particle_emitter.h"
 #include "engine/input/input.h"
 #include "engine/physics/components.h"
 #include "engine/physics/physics.h"
@@ -38,6 +40,9 @@ constexpr float kMinPitch = 0.5f;
 constexpr float kClipDone = 0.9f;  // normalized time at which bolt and reload count as done
 constexpr float kPoseFade = 0.5f;
 constexpr float kShellLife = 5;
+constexpr float kTracerReach = 400;  // how far a tracer into empty sky flies
+constexpr float kTracerStart = 4;    // metres out from the muzzle where the streak begins
+constexpr float kImpactLift = 0.05f;  // dust starts just off the surface, not inside it
 
 void set_active(const engine::NodeRef& ref, bool active) {
     if (engine::SceneNode* n = ref.get()) n->set_active(active);
@@ -113,8 +118,9 @@ void Gun::Shoot() {
     const engine::Camera* cam = engine::Camera::main();
     if (!cam) cam = NormalCamera.get();
     std::optional<engine::RaycastHit> hit;
+    engine::Ray ray;
     if (cam) {
-        const engine::Ray ray = cam->screen_point_to_ray({screen_width_mid, screen_height_mid});
+        ray = cam->screen_point_to_ray({screen_width_mid, screen_height_mid});
         hit = engine::raycast(ray.origin, ray.direction, kRayLength, kShotLayers);
     }
     // The hit node is the node of the hit body: a rigid body's own node for its colliders.
@@ -137,7 +143,14 @@ void Gun::Shoot() {
     }
 
     const bool is_blocker = hit_node && hit_node->compare_tag(tags::blocker);
-    switch (classify(hit_node != nullptr, is_blocker, is_target, points)) {
+    const ShotKind kind = classify(hit_node != nullptr, is_blocker, is_target, points);
+    if (cam) {
+        const engine::SceneNode* muzzle = golden_bullet_pos.get();
+        play_shot_effects(kind, muzzle ? muzzle->transform().position() : ray.origin,
+                          hit ? hit_point : ray.origin + ray.direction * kTracerReach,
+                          hit ? hit->normal : glm::vec3(0, 1, 0));
+    }
+    switch (kind) {
         case ShotKind::Nothing:
             if (Bullets) fire_physical_bullet();
             ++bullet_missed;
@@ -213,6 +226,33 @@ void Gun::fire_physical_bullet() {
     const glm::vec3 forward = cam->transform().forward();
     bullet->transform().look_at(corner + forward, cam->transform().up());
     engine::world().destroy(bullet, LifeTimeBullet);
+}
+
+void Gun::play_shot_effects(ShotKind kind, const glm::vec3& from, const glm::vec3& to,
+                            const glm::vec3& normal) {
+    // On the muzzle, so a flash kept in the muzzle's frame turns with the rifle.
+    if (engine::SceneNode* muzzle = golden_bullet_pos.get(); muzzle && MuzzleEffect)
+        engine::instantiate(MuzzleEffect, muzzle);
+    // The golden bullet is its own tracer.
+    const glm::vec3 path = to - from;
+    const float distance = glm::length(path);
+    if (kind != ShotKind::Golden && TracerEffect && distance > 0) {
+        // A streak starting at the muzzle would fill the near view; it starts a little out.
+        const float skip = std::min(kTracerStart, distance * 0.5f);
+        const glm::vec3 start = from + path / distance * skip;
+        if (engine::SceneNode* tracer =
+                engine::instantiate(TracerEffect, start, glm::quat(1, 0, 0, 0))) {
+            tracer->transform().look_at(to);
+            // The streak dies where the shot ends instead of flying through the target.
+            if (auto* e = tracer->get_script<engine::ParticleEmitter>(); e && e->speed > 0)
+                e->lifetime = (distance - skip) / e->speed;
+        }
+    }
+    if ((kind == ShotKind::Blocker || kind == ShotKind::Other) && ImpactEffect) {
+        const glm::vec3 up = glm::length(normal) > 0 ? glm::normalize(normal) : glm::vec3(0, 1, 0);
+        engine::instantiate(ImpactEffect, to + up * kImpactLift,
+                            glm::rotation(glm::vec3(0, 1, 0), up));
+    }
 }
 
 void Gun::eject_shell() {
@@ -435,6 +475,9 @@ ENGINE_REGISTER(Gun, engine::NodeScript) {
     r.field("golden_bullet_obj", &Gun::golden_bullet_obj);
     r.field("golden_bullet_pos", &Gun::golden_bullet_pos);
     r.field("clip_size_panel", &Gun::clip_size_panel);
+    r.field("MuzzleEffect", &Gun::MuzzleEffect);
+    r.field("TracerEffect", &Gun::TracerEffect);
+    r.field("ImpactEffect", &Gun::ImpactEffect);
     r.field("gunState", &Gun::gunState);
     r.field("AmmoIn", &Gun::AmmoIn);
     r.field("clip_size_bullets", &Gun::clip_size_bullets);

@@ -77,6 +77,11 @@ class Gun : public engine::NodeScript {
     engine::TemplateRef golden_bullet_obj;
     engine::NodeRef golden_bullet_pos;
     engine::NodeRef clip_size_panel;
+    // Effects of a shot: flash and smoke at the muzzle (golden_bullet_pos), a tracer from
+    // there to the hit for shots that are not golden, dust where scenery or a blocker is hit.
+    engine::TemplateRef MuzzleEffect{"fx_muzzle"};
+    engine::TemplateRef TracerEffect{"fx_tracer"};
+    engine::TemplateRef ImpactEffect{"fx_dust"};
 
     // Run-time state.
     int gunState = 0;
@@ -117,6 +122,8 @@ class Gun : public engine::NodeScript {
     void set_scope_field_of_view();
     void fire_physical_bullet();
     void eject_shell();
+    void play_shot_effects(ShotKind kind, const glm::vec3& from, const glm::vec3& to,
+                           const glm::vec3& normal);
     void play_sound(const engine::ClipRef& clip);
     engine::Animation* animation() const;
     engine::ScriptRef<engine::AudioSource> audio_;  // on this node, found before the first frame

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -73,12 +75,110 @@ TEST(Driver, AnswersEachLineAndSurvivesBadOnes) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(Driver, BadFlagsGiveUsageAndExitCodeTwo) {
-    for (auto args : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--seed", "x"}, {"--platform", "windows"}, {"--date", "2026-13-01"}, {"--scene"}}) {
-        GameProcess game(args);
-        EXPECT_EQ(game.wait_exit(), 2) << args.front();
+TEST(Driver, ReferencesToSameNamedSiblingsReadBack) {
+    const std::string dir = temp_dir();
+    GameProcess game({"--headless", "--drive", "--data-dir", dir});
+    game.ask(R"({"cmd":"load","scene":"1"})");
+    // Two siblings share this name: the label, then the figure the won panel writes to.
+    const std::string panel = "Canvas/Level won panel/Panel";
+    auto ref = game.ask(R"({"cmd":"get","path":"Canvas/Level won panel","script":"level_success","field":"more_than_rings_text"})");
+    ASSERT_EQ(ref["value"]["node"], panel + "/High-ring shots[2]");
+    auto text_at = [&](const json& selector) {
+        json req = selector;
+        req.update(json{{"cmd", "get"}, {"script", "Text"}, {"field", "text"}});
+        return game.ask(req.dump())["value"];
+    };
+    EXPECT_EQ(text_at({{"path", panel + "/High-ring shots"}}), "High-ring shots");  // plain: the first
+    EXPECT_EQ(text_at({{"path", panel + "/High-ring shots[1]"}}), "High-ring shots");
+    EXPECT_NE(text_at({{"path", ref["value"]["node"]}}), "High-ring shots");
+    // A reference read back is accepted by set, and a listed child step leads to the child.
+    json set{{"cmd", "set"}, {"path", "Canvas/Level won panel"}, {"script", "level_success"},
+             {"field", "more_than_rings_text"}, {"value", ref["value"]}};
+    EXPECT_EQ(game.ask(set.dump())["value"], ref["value"]);
+    for (const auto& child : game.ask(json{{"cmd", "node"}, {"path", panel}}.dump())["children"]) {
+        const std::string path = panel + "/" + child.get<std::string>();
+        EXPECT_EQ(game.ask(json{{"cmd", "node"}, {"path", path}}.dump())["path"], path);
     }
+    EXPECT_EQ(game.wait_exit(), 0);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Driver, MessageSaysWhetherTheReceiverTookIt) {
+    const std::string dir = temp_dir();
+    GameProcess game({"--headless", "--drive", "--data-dir", dir});
+    game.ask(R"({"cmd":"load","scene":"1"})");
+    EXPECT_EQ(game.ask(R"({"cmd":"message","path":"Level clock","message":"add_time","arg":1})")["reason"],
+              "the node is inactive");
+    game.ask(R"({"cmd":"message","path":"Level start","message":"start_the_game"})");
+    game.ask(R"({"cmd":"frames","n":5})");
+    struct Case {
+        std::string arg;  // JSON, or empty for none
+        bool delivered;
+        std::string reason;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"10", true, ""},
+             {"2.5", true, ""},
+             {R"("ten")", false, "time_controller.add_time needs a decimal argument, got text"},
+             {"", false, "time_controller.add_time needs a decimal argument, got none"},
+         }) {
+        json req{{"cmd", "message"}, {"path", "Level clock"}, {"message", "add_time"}};
+        if (!c.arg.empty()) req["arg"] = json::parse(c.arg);
+        auto answer = game.ask(req.dump());
+        EXPECT_EQ(answer["delivered"], c.delivered) << c.arg;
+        EXPECT_EQ(answer.value("reason", ""), c.reason) << c.arg;
+    }
+    auto none = game.ask(R"({"cmd":"message","path":"Level clock","message":"no_such","mode":"quiet"})");
+    EXPECT_EQ(none["delivered"], false);
+    EXPECT_EQ(none["reason"], "no script on the node receives \"no_such\"");
+    EXPECT_EQ(game.wait_exit(), 0);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Driver, BadFlagsGiveUsageAndExitCodeTwoAndWriteNothing) {
+    const std::string dir = temp_dir();
+    const std::string file = dir + "/plain-file";
+    std::fclose(std::fopen(file.c_str(), "w"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;  // part of what standard error says
+    };
+    for (const auto& c : std::vector<Case>{
+             {{"--bogus"}, "unknown option --bogus"},
+             {{"--seed", "x"}, "--seed"},
+             {{"--platform", "windows"}, "--platform"},
+             {{"--date", "2026-13-01"}, "--date"},
+             {{"--date", "2024-02-31"}, "--date"},
+             {{"--date", "2023-02-29"}, "--date"},
+             {{"--scene"}, "--scene needs a value"},
+             {{"--scene", "nowhere"}, "--scene nowhere is not a scene"},
+             {{"--level", "-5"}, "--level must be a whole number from 1 to 150"},
+             {{"--level", "0"}, "--level"},
+             {{"--level", "151"}, "--level"},
+             {{"--level", "999999"}, "--level"},
+             {{"--fps", "-1"}, "--fps"},
+             {{"--data-dir", file}, "is not a directory"},
+             {{"--data-dir", file + "/under"}, "which is not a directory"},
+         }) {
+        std::vector<std::string> args = c.args;
+        if (args.front() != "--data-dir") args.insert(args.begin(), {"--data-dir", dir + "/fresh"});
+        const std::string errors = dir + "/stderr";
+        GameProcess game(args, errors);
+        EXPECT_EQ(game.wait_exit(), 2) << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "");
+        std::ifstream in(errors);
+        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_THAT(said, testing::HasSubstr(c.message));
+        EXPECT_FALSE(std::filesystem::exists(dir + "/fresh")) << "written for " << c.args[0];
+        EXPECT_EQ(std::filesystem::file_size(file), 0u);
+    }
+    // The edges that are valid still start.
+    for (auto args : std::vector<std::vector<std::string>>{{"--level", "150", "--date", "2024-02-29"},
+                                                           {"--level", "1", "--scene", "demo"}}) {
+        args.insert(args.end(), {"--headless", "--frames", "1", "--data-dir", dir + "/ok"});
+        GameProcess game(args);
+        EXPECT_EQ(game.wait_exit(), 0) << args[0] << " " << args[1];
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

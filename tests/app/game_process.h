@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace test {
@@ -47,11 +49,16 @@ public:
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
 
+    // Sends a request line without waiting for its answer.
+    void send(const std::string& line) {
+        if (!to_) return;
+        std::fputs((line + "\n").c_str(), to_);
+        std::fflush(to_);
+    }
     // The answer line, or "" once the game has stopped answering.
     std::string exchange(const std::string& line) {
         if (!to_ || !from_) return "";
-        std::fputs((line + "\n").c_str(), to_);
-        std::fflush(to_);
+        send(line);
         char* buf = nullptr;
         size_t cap = 0;
         const ssize_t n = getline(&buf, &cap, from_);
@@ -65,6 +72,25 @@ public:
         to_ = nullptr;
         int status = 0;
         waitpid(pid_, &status, 0);
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Sends `sig` with the input left open and returns the exit code, or -1 when the game
+    // died of a signal or was still running after `patience` (it is then killed).
+    int stop_with(int sig, std::chrono::seconds patience = std::chrono::seconds(20)) {
+        kill(pid_, sig);
+        const auto give_up = std::chrono::steady_clock::now() + patience;
+        int status = 0;
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > give_up) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+                exited_ = true;
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         exited_ = true;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

@@ -250,6 +250,40 @@ TEST(LevelScene, FirstLevelIsWonAndItsStarsAreStored) {
     EXPECT_EQ(game.errors(), std::vector<std::string>{});
 }
 
+TEST(LevelScene, DesktopKeysPauseFireAndScope) {
+    LevelProcess game(4);
+    game.frames(3);
+    game.press(kStart);
+    game.frames(10);
+    auto key = [&](const std::string& k) {
+        game.ask({{"cmd", "key"}, {"key", k}, {"down", true}});
+        game.frames(1);
+        game.ask({{"cmd", "key"}, {"key", k}, {"down", false}});
+        game.frames(1);
+    };
+    // Windy level 4 shows its wind display.
+    EXPECT_TRUE(game.shown(kHud + "/Wind"));
+
+    key("Escape");
+    EXPECT_EQ(game.gui("Mode"), 1);
+    EXPECT_EQ(game.time_scale(), 0.0);
+    key("Space");  // the Fire button is hidden with the HUD
+    key("Escape");
+    EXPECT_EQ(game.gui("Mode"), 0);
+    EXPECT_EQ(game.time_scale(), 1.0);
+    const int bullets = game.gui("bullet_remaining");
+
+    key("Z");
+    EXPECT_TRUE(game.ask({{"cmd", "static"}, {"name", "Gun.Zooming"}})["value"].get<bool>());
+    key("MouseRight");
+    EXPECT_FALSE(game.ask({{"cmd", "static"}, {"name", "Gun.Zooming"}})["value"].get<bool>());
+    for (int i = 0; i < 200 && !(game.get("gun", "Gun", "gunState") == 0); ++i) game.frames(5);
+    game.frames(20);
+    key("Space");
+    EXPECT_EQ(game.gui("bullet_remaining").get<int>(), bullets - 1);
+    EXPECT_EQ(game.errors(), std::vector<std::string>{});
+}
+
 TEST(LevelScene, PauseResumeAndRestartLeaveTimeRunning) {
     LevelProcess game(1);
     game.frames(3);

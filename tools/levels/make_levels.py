@@ -272,9 +272,14 @@ def bottle_template():
 
 # ---- Hit effects --------------------------------------------------------------------------
 
+def emitter(**fields):
+    return {"type": "ParticleEmitter", "fields": fields}
+
+
 def burst(name, comment, sound, centre, pieces, colour, size, spread, length, transparent=False,
-          flash=None):
-    """Pieces fly out from `centre`, tumble, fall and shrink away; a flash grows and fades."""
+          flash=None, particles=()):
+    """Pieces fly out from `centre`, tumble, fall and shrink away; a flash grows and fades;
+    each of `particles` (name, emitter) throws its particles from `centre`."""
     rnd = random.Random(name)
     nodes = [node("fx", name, comps=[
         {"type": "AudioSource", "fields": {"clip": sound, "playOnAwake": True, "volume": 0.9}},
@@ -306,22 +311,62 @@ def burst(name, comment, sound, centre, pieces, colour, size, spread, length, tr
                  {"time": round(length * 0.15, 3), "path": "flash",
                   "scale": r3([spread * 1.4] * 3)},
                  {"time": round(length * 0.3, 3), "path": "flash", "scale": [0, 0, 0]}]
+    for i, (pname, comp) in enumerate(particles):
+        nodes.append(node("particles%d" % i, pname, "fx", pos=centre, comps=[comp]))
     nodes[0]["components"][1]["fields"]["clips"] = [
         {"name": "burst", "length": length, "wrap": "Once", "keys": keys}]
     return name, comment, nodes
 
 
+# Particles of the hit effects. The player looks along +z, so a target's face looks along -z.
+def splinters(colour, count, speed):
+    return ("Splinters", emitter(
+        burst=count, lifetime=0.8, lifetimeJitter=0.3, speed=speed, speedJitter=0.5,
+        direction=[0, 0.4, -1], spread=75, gravity=1, drag=0.5, startSize=0.15, endSize=0.1,
+        sizeJitter=0.5, startColor=colour + [1], endColor=colour + [0], stretch=0.015,
+        maxParticles=count))
+
+
+def puff(colour, count, size):
+    return ("Puff", emitter(
+        burst=count, lifetime=1.0, lifetimeJitter=0.25, speed=1.2, speedJitter=0.5, radius=0.2,
+        gravity=-0.02, drag=2.5, startSize=size * 0.4, endSize=size, sizeJitter=0.3,
+        startColor=colour + [0.6], endColor=colour + [0], fadeIn=0.1, maxParticles=count))
+
+
 def effects():
+    wood = [0.78, 0.62, 0.42]
     return [
         burst("fx_board_hit", "Splinters of a ring board flying apart, with the board hit sound.",
               "sfx/board_hit", [0, FACE_Y, 0], 8, WOOD, [0.22, 0.16, 0.04], 0.9, 0.9,
-              flash=[1, 0.95, 0.8, 0.5]),
+              flash=[1, 0.95, 0.8, 0.5],
+              particles=[splinters(wood, 40, 4.5), puff([0.8, 0.72, 0.58], 10, 1.5)]),
         burst("fx_gold_board_hit", "A golden board bursting in gold and white shards.",
               "sfx/board_hit", [0, FACE_Y, 0], 12, [1.0, 0.8, 0.2, 1], [0.2, 0.15, 0.04], 1.4,
-              1.2, flash=[1, 0.9, 0.5, 0.6]),
+              1.2, flash=[1, 0.9, 0.5, 0.6],
+              particles=[splinters([1.0, 0.85, 0.3], 40, 5.5),
+                         ("Sparks", emitter(
+                             burst=50, lifetime=0.7, lifetimeJitter=0.4, speed=7, speedJitter=0.5,
+                             spread=180, gravity=0.6, drag=1, startSize=0.12, endSize=0.05,
+                             startColor=[1, 0.9, 0.45, 1], endColor=[1, 0.5, 0.1, 0],
+                             stretch=0.02, blend="additive", maxParticles=50))]),
         burst("fx_bottle_smash", "Glass shards of a smashed bottle, with the glass sound.",
               "sfx/bottle_smash", [0, 0.22, 0], 10, [0.55, 0.8, 0.6, 0.7], [0.06, 0.05, 0.01],
-              0.5, 0.7, transparent=True, flash=[0.85, 1, 0.9, 0.45]),
+              0.5, 0.7, transparent=True, flash=[0.85, 1, 0.9, 0.45],
+              particles=[("Shards", emitter(
+                             burst=36, lifetime=0.6, lifetimeJitter=0.3, speed=3.5,
+                             speedJitter=0.5, spread=180, gravity=1, startSize=0.12,
+                             endSize=0.08, sizeJitter=0.5, startColor=[0.6, 0.9, 0.7, 0.95],
+                             endColor=[0.6, 0.9, 0.7, 0], stretch=0.01, maxParticles=36)),
+                         ("Splash", emitter(
+                             burst=44, lifetime=0.65, lifetimeJitter=0.3, speed=2.6,
+                             speedJitter=0.5, spread=65, gravity=1, startSize=0.14,
+                             endSize=0.05, sizeJitter=0.4, startColor=[0.8, 0.9, 1, 0.85],
+                             endColor=[0.8, 0.9, 1, 0], stretch=0.02, maxParticles=44)),
+                         ("Mist", emitter(
+                             burst=8, lifetime=0.8, lifetimeJitter=0.2, speed=0.8, spread=180,
+                             drag=2.5, startSize=0.25, endSize=0.9, startColor=[0.9, 0.95, 1, 0.4],
+                             endColor=[0.9, 0.95, 1, 0], fadeIn=0.1, maxParticles=8))]),
     ]
 
 

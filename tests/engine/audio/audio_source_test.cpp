@@ -97,9 +97,10 @@ TEST_F(AudioSourceTest, EveryPlayIsRecordedAndMutedSourcesKeepTheirTiming) {
         engine::recorded("sounds"),
         ::testing::ElementsAre(
             json({{"clip", "src/tick"}, {"volume", 1.0}, {"node", "Rig/Speaker"}}),
-            json({{"clip", "src/beep"}, {"volume", 0.5}, {"node", "Rig/Speaker"}}),
-            json({{"clip", "src/tick"}, {"volume", 0.5}, {"node", "Rig/Speaker"}}),
-            json({{"clip", "src/tick"}, {"volume", 0.5f * 0.6f}, {"node", "Rig/Speaker"}})));
+            // The second rig shares the first one's name.
+            json({{"clip", "src/beep"}, {"volume", 0.5}, {"node", "Rig[2]/Speaker"}}),
+            json({{"clip", "src/tick"}, {"volume", 0.5}, {"node", "Rig[2]/Speaker"}}),
+            json({{"clip", "src/tick"}, {"volume", 0.5f * 0.6f}, {"node", "Rig[2]/Speaker"}})));
     EXPECT_TRUE(s->is_playing());
     EXPECT_EQ(frames_until_silent(s), 60);  // muted, yet it lasts as long as the clip
     // Disabling silences a source; an unknown clip is recorded but does not play.

@@ -10,6 +10,7 @@
 #include "engine/camera/camera.h"
 #include "engine/camera/first_person_controller.h"
 #include "engine/core/journal.h"
+#include "engine/fx/particle_emitter.h"
 #include "engine/physics/components.h"
 #include "engine/ui/slider.h"
 #include "game/core/names.h"
@@ -83,6 +84,9 @@ class GunTest : public RifleTest {
             gun->Shell.name = "rifle_shell";
             gun->ShellSpawn = spawn;
             gun->golden_bullet_obj.name = "rifle_golden_probe";
+            gun->MuzzleEffect.name = "rifle_muzzle_probe";
+            gun->TracerEffect.name = "rifle_tracer_probe";
+            gun->ImpactEffect.name = "rifle_dust_probe";
             gun->zoom_panel = zoom_panel;
             gun->non_zoom_panel = non_zoom_panel;
             gun->clip_size_panel = clip_panel;
@@ -244,6 +248,59 @@ TEST_F(GunTest, ShotsAreClassifiedInOrder) {
         ready(gun);
     }
     EXPECT_EQ(gui->current_score, 9);  // the 10 waits for the golden bullet
+}
+
+TEST_F(GunTest, ShotEffectsShowWhereTheShotWent) {
+    Gun* gun = rig();
+    auto* muzzle = world.create_node("Muzzle");
+    gun->golden_bullet_pos = muzzle;
+    auto effects = [&](const std::string& name) {
+        std::vector<engine::SceneNode*> out;
+        for (engine::SceneNode* n : world.roots())
+            if (n->name() == name && !n->destroyed()) out.push_back(n);
+        for (engine::SceneNode* n : muzzle->children())
+            if (n->name() == name && !n->destroyed()) out.push_back(n);
+        return out;
+    };
+    struct Case {
+        const char* tag;
+        int points;
+        bool dust;
+        float tracer_reach;  // 0: no tracer
+    };
+    // Bodies' front faces are 19 units ahead; a tracer starts 4 units out and stops there.
+    const Case cases[] = {
+        {nullptr, 0, false, 400.3f},  // 400 beyond the near plane, where the ray starts
+        {"blocker", 0, true, 19},
+        {"Untagged", 0, true, 19},
+        {"shooting_target", 9, false, 19},
+        {"shooting_target", 10, false, 0},  // the golden bullet flies instead
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.tag ? c.tag : "sky") << " " << c.points);
+        engine::SceneNode* body = c.tag ? thing(c.tag, c.points) : nullptr;
+        relay->shoot_pressed();
+        EXPECT_EQ(effects("fx_muzzle").size(), 1u);
+        const auto dust = effects("fx_dust");
+        ASSERT_EQ(dust.size(), c.dust ? 1u : 0u);
+        if (c.dust) {
+            // Just off the face, throwing along its normal (towards the rifle).
+            EXPECT_NEAR(dust[0]->transform().position().z, 18.95f, 1e-3);
+            EXPECT_NEAR(dust[0]->transform().up().z, -1, 1e-4);
+        }
+        const auto tracer = effects("fx_tracer");
+        ASSERT_EQ(tracer.size(), c.tracer_reach > 0 ? 1u : 0u);
+        if (c.tracer_reach > 0) {
+            auto* e = tracer[0]->get_script<engine::ParticleEmitter>();
+            EXPECT_NEAR(tracer[0]->transform().position().z, 4, 1e-3);
+            EXPECT_NEAR(tracer[0]->transform().forward().z, 1, 1e-4);
+            EXPECT_NEAR(e->lifetime * e->speed, c.tracer_reach - 4, 1e-2);
+        }
+        for (const char* name : {"fx_muzzle", "fx_dust", "fx_tracer"})
+            for (engine::SceneNode* n : effects(name)) world.destroy(n);
+        if (body && !body->destroyed()) world.destroy(body);
+        ready(gun);
+    }
 }
 
 TEST_F(GunTest, WastedShotVoiceRules) {

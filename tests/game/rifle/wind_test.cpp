@@ -1,6 +1,15 @@
 // The wind: one draw per windy level, shown as a signed angle and a strength.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/ui_system.h"
+#include "game/level/InGameGUI.h"
+
 #include "game/core/names.h"
 #include "game/level/GameManager.h"
 #include "game/level/array_start_pos.h"
@@ -35,6 +44,48 @@ TEST_F(WindTest, AngleAndStrengthOfAWindPair) {
         EXPECT_NEAR(WindManager::display_angle(c.x, c.y), c.angle, 1e-4);
         wind->WindUpdate(c.x, c.y);
         EXPECT_NEAR(wind->windIntensity, c.strength, 1e-6);
+    }
+}
+
+TEST_F(WindTest, TheDisplayTurnsItsArrowWithTheWindAndShowsItsStrength) {
+    game::InGameGUI* gui = level_controller();
+    auto* canvas = world.create_node("Canvas");
+    canvas->add_script<engine::Canvas>();
+    auto* panel = world.create_node("Wind", canvas);
+    panel->add_script<engine::Rect>();
+    panel->set_active(false);
+    auto* arrow = world.create_node("Arrow", panel);
+    arrow->add_script<engine::Rect>();
+    arrow->add_script<engine::Text>()->text = "^";
+    auto* bar = world.create_node("Bar", panel)->add_script<engine::Image>();
+    auto* figure = world.create_node("Figure", panel)->add_script<engine::Text>();
+    gui->wind_panel = panel;
+    gui->wind_arrow = arrow;
+    gui->wind_strength_bar = bar;
+    gui->wind_strength_text = figure;
+    WindManager* wind = wind_manager();
+    wind->level_controller = gui;
+    wind->min_wind_x = wind->min_wind_y = -50;
+    wind->max_wind_x = wind->max_wind_y = 50;
+
+    struct Case {
+        float x, y, turn, fill;
+        const char* figure;
+    };
+    for (const Case& c : {Case{50, 0, -90, 1, "100%"}, Case{-25, 25, 45, 0.5f, "50%"},
+                          Case{0, -50, 180, 1, "100%"}, Case{0, 0, 0, 0, "0%"}}) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        wind->WindUpdate(c.x, c.y);
+        EXPECT_TRUE(panel->active_in_hierarchy());
+        // What is drawn: the arrow's widget, turned by the wind's angle.
+        std::vector<engine::ui::DrawItem> items;
+        engine::collect_ui(items, {1280, 720});
+        auto drawn = std::find_if(items.begin(), items.end(),
+                                  [](const engine::ui::DrawItem& d) { return d.text == "^"; });
+        ASSERT_NE(drawn, items.end());
+        EXPECT_NEAR(std::remainder(drawn->rotation - c.turn, 360.0f), 0, 1e-3);
+        EXPECT_FLOAT_EQ(bar->fillAmount, c.fill);
+        EXPECT_EQ(figure->text, c.figure);
     }
 }
 
