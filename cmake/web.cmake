@@ -1,5 +1,7 @@
-# The browser build (WebAssembly + WebGL 2), configured with emscripten's toolchain:
-#   emcmake cmake -S . -B build/web-cmake -DQUELMORIA_WEB_LIBS=<prefix of tools/web/build_libs.sh>
+# The browser build (WebAssembly + WebGL 2), configured with emscripten's toolchain (see
+# tools/web/build.sh, which `make web` runs):
+#   emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=MinSizeRel
+#     -DQUELMORIA_WEB_LIBS=<prefix made by tools/web/build_libs.sh>
 # It builds the game only (tests and benchmarks stay native: float results drift slightly
 # between native and wasm) and lays out build/web/: the page, the JavaScript, the wasm and the
 # data file holding content, generated sounds and the font.
@@ -17,6 +19,9 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 # Exceptions on: the loaders catch what they throw.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Nothing asks a type for its name at run time; without RTTI the wasm sheds the type names of
+# every registered script's std::function lambdas. Thrown types keep theirs for catch.
+add_compile_options(-fno-rtti)
 # libc++ 13 has coroutines only as <experimental/coroutine>, which clang 14 calls deprecated.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 

@@ -7,9 +7,9 @@ out="${1:-$root/build/web}"
 build_dir="${2:-$root/build/web-cmake}"
 source "$root/tools/web/env.sh"
 prefix="$(bash "$root/tools/web/build_libs.sh")"
-if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-  emcmake cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release \
-    -DQUELMORIA_WEB_LIBS="$prefix" -DQUELMORIA_WEB_OUT="$out" >/dev/null
-fi
+# Configured every time: the library prefix changes with their versions.
+# Built for size: the download is what a phone waits for.
+emcmake cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DQUELMORIA_WEB_LIBS="$prefix" -DQUELMORIA_WEB_OUT="$out" >/dev/null
 cmake --build "$build_dir" -j "${JOBS:-$(nproc)}"
 echo "The page is in $out"

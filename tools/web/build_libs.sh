@@ -55,11 +55,12 @@ fetch() {  # package version folder
 }
 
 # -fexceptions everywhere: the game's loaders catch exceptions thrown through library frames.
-flags="-fexceptions"  # optimisation comes from the Release build type
-cmake_lib() {  # folder, then extra CMake options
+# -Os but for Bullet: the page's download matters more than the last per cent of speed.
+flags="-fexceptions"  # optimisation comes from the build type
+cmake_lib() {  # folder, then extra CMake options; BUILD_TYPE overrides MinSizeRel
   local src="$work/$1"
   shift
-  emcmake cmake -S "$src" -B "$src/_build" -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$src" -B "$src/_build" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-MinSizeRel}" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_POLICY_DEFAULT_CMP0074=NEW "$@" >>"$log" 2>&1
@@ -68,7 +69,7 @@ cmake_lib() {  # folder, then extra CMake options
 }
 
 configure_lib() {  # folder, then extra configure options
-  (cd "$work/$1" && shift && CFLAGS="-O2 $flags" emconfigure ./configure --disable-shared \
+  (cd "$work/$1" && shift && CFLAGS="-Os $flags" emconfigure ./configure --disable-shared \
     --prefix="$prefix" "$@" && emmake make -j "$jobs" install) >>"$log" 2>&1
 }
 # Only this prefix's libraries, never the host's.
@@ -85,7 +86,7 @@ done
 # zlib: Debian's copy lacks files its CMake build names. Ogg and Vorbis: their CMake type-size
 # checks read the compiled probe, which emscripten splits into JavaScript and wasm.
 step zlib
-(cd "$work/zlib-1.2.13.dfsg" && CFLAGS="-O2 $flags" emconfigure ./configure --static \
+(cd "$work/zlib-1.2.13.dfsg" && CFLAGS="-Os $flags" emconfigure ./configure --static \
   --prefix="$prefix" && emmake make -j "$jobs" install) >>"$log" 2>&1
 step libpng
 cmake_lib libpng1.6-1.6.39 -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
@@ -108,12 +109,16 @@ step SDL2_mixer
 cmake_lib libsdl2-mixer-2.6.2+dfsg -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
   -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_CMD=OFF
-step Bullet
-cmake_lib bullet-3.24+dfsg -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF \
+step Bullet  # the physics step is the hot path: built for speed
+BUILD_TYPE=Release cmake_lib bullet-3.24+dfsg -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF \
   -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON \
   -DUSE_GRAPHICAL_BENCHMARK=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF
 
 rm -rf "$work"
 touch "$prefix/.complete"
+# Older builds (other versions, other keys) are of no more use.
+for old in "$cache"/libs-* "$cache"/work-*; do
+  [ "$old" = "$prefix" ] || rm -rf "$old"
+done
 echo "  done in $((SECONDS - started)) s" >&2
 echo "$prefix"
