@@ -4,6 +4,8 @@
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/services.h"
+#include "engine/core/world_internal.h"
 #include "engine/device/device.h"
 #include "engine/fx/effects_random.h"
 #include "engine/audio/audio_device.h"
@@ -31,10 +33,11 @@ Runtime::Runtime(const Options& options) : options_(options) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     store_ = std::make_unique<engine::PrefStore>(dir / "prefs.json");
-    engine::set_prefs(store_.get());
+    engine::Services& services = world_.services();
+    services.use_prefs(store_.get());
     saver_ = std::make_unique<PrefsSaver>(*store_);
 
-    auto& d = engine::device();
+    auto& d = services.device();
     d.platform = options.platform == "android" ? engine::Platform::Android
                  : options.platform == "ios"   ? engine::Platform::Ios
                                                : engine::Platform::Desktop;
@@ -42,21 +45,21 @@ Runtime::Runtime(const Options& options) : options_(options) {
     d.today = options.date;
     d.debug_build = options.debug_build;
     d.headless = options.headless;
-    engine::random().seed(options.seed);
+    services.random().seed(options.seed);
     engine::fx::seed_effects(options.seed);
 
     // Input first, then the widgets that consume its touches, then physics.
-    world_.add_system(&engine::input());
-    world_.add_system(&engine::ui_system());
-    world_.add_system(&engine::physics_system(world_));
-    world_.add_system(saver_.get());
-    engine::audio::audio().open(options.headless);
+    auto systems = engine::internals(world_);
+    systems.add_system(&services.input());
+    systems.add_system(&services.ui());
+    systems.add_system(&services.physics());
+    systems.add_system(saver_.get());
+    services.audio().open(options.headless);
 }
 
 Runtime::~Runtime() {
     save();
-    world_.remove_system(saver_.get());
-    engine::set_prefs(nullptr);
+    engine::internals(world_).remove_system(saver_.get());
 }
 
 bool Runtime::start() {

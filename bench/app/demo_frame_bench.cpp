@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
+#include "engine/core/world_internal.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/render_types.h"
@@ -33,17 +34,13 @@ double resident_mib() {
 struct DemoWorld {
     DemoWorld() {
         engine::set_log_echo(false);
-        world.add_system(&engine::input());
-        world.add_system(&engine::ui_system());
-        world.add_system(&engine::physics_system(world));
+        auto systems = engine::internals(world);
+        systems.add_system(&engine::input());
+        systems.add_system(&engine::ui_system());
+        systems.add_system(&engine::physics_system(world));
         world.scenes().load_build_list();
         world.scenes().load_now("demo");
         world.step_frame(1.0 / 60);
-    }
-    ~DemoWorld() {
-        world.remove_system(&engine::physics_system(world));
-        world.remove_system(&engine::ui_system());
-        world.remove_system(&engine::input());
     }
     engine::World world;
 };

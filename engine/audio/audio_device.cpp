@@ -12,6 +12,8 @@
 
 #include "engine/audio/pcm.h"
 #include "engine/core/log.h"
+#include "engine/core/services.h"
+#include "engine/core/world.h"
 
 namespace engine::audio {
 namespace {
@@ -413,9 +415,6 @@ bool AudioDevice::master_muted() const {
     return impl_->muted;
 }
 
-AudioDevice& audio() {
-    static AudioDevice device;
-    return device;
-}
+AudioDevice& audio() { return World::current().services().audio(); }
 
 }  // namespace engine::audio

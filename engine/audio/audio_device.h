@@ -1,5 +1,5 @@
 #pragma once
-// The process-wide sound device: clips found by name in search folders, and voices that play
+// A World's sound device (see Services): clips found by name in search folders, and voices that play
 // them. A voice's life is driven by update()'s real time, never by the sound card, so a headless
 // run and a run with speakers agree on when every sound ends.
 #include <cstdint>
@@ -69,6 +69,7 @@ class AudioDevice {
     std::unique_ptr<Impl> impl_;
 };
 
+// The sound device of the current World.
 AudioDevice& audio();
 
 }  // namespace engine::audio

@@ -7,7 +7,7 @@
 #include "engine/core/journal.h"
 #include "engine/core/node.h"
 #include "engine/core/paths.h"
-#include "engine/core/world.h"
+#include "engine/core/world_internal.h"
 
 namespace engine {
 
@@ -70,7 +70,7 @@ void AudioSource::on_enable() {
 void AudioSource::on_start() {
     // Adding a system is safe here: the world is not walking its systems in step 3.
     if (!clock_->attached) {
-        node().world().add_system(clock_);
+        internals(node().world()).add_system(clock_);
         clock_->attached = true;
         clock_->sync();  // this frame's input step went by without the clock
     }
@@ -88,7 +88,7 @@ void AudioSource::on_destroy() {
     // systems, so the clock can leave the list here. (A direct destroy_script from inside a
     // system's hook would break that; nothing does so.)
     if (list.empty()) {
-        if (clock_->attached) clock_->world_.remove_system(clock_);
+        if (clock_->attached) internals(clock_->world_).remove_system(clock_);
         clocks().erase(&clock_->world_);
     }
     clock_ = nullptr;

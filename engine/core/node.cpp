@@ -14,9 +14,13 @@ SceneNode::~SceneNode() = default;
 
 void SceneNode::set_tag(std::string tag) {
     if (tag == tag_) return;
-    std::string old = std::move(tag_);
+    if (destroyed_) {  // off every tag list until it goes
+        tag_ = std::move(tag);
+        return;
+    }
+    world_.unlink_tag(this, tag_);
     tag_ = std::move(tag);
-    world_.index_tag(this, old, true);
+    world_.link_tag(this);
 }
 
 void SceneNode::set_layer(int layer) {
@@ -185,10 +189,15 @@ NodeScript* SceneNode::get_script(const TypeInfo& type) const {
 }
 
 NodeScript* SceneNode::get_script_in_children(const TypeInfo& type, bool include_inactive) const {
-    if (!include_inactive && !active_in_hierarchy()) return nullptr;
-    if (NodeScript* s = get_script(type)) return s;
-    for (SceneNode* c : children_)
-        if (NodeScript* s = c->get_script_in_children(type, include_inactive)) return s;
+    // Depth-first, pre-order, with an explicit stack so that any depth is safe.
+    std::vector<const SceneNode*> stack{this};
+    while (!stack.empty()) {
+        const SceneNode* n = stack.back();
+        stack.pop_back();
+        if (!include_inactive && !n->active_in_hierarchy()) continue;
+        if (NodeScript* s = n->get_script(type)) return s;
+        stack.insert(stack.end(), n->children_.rbegin(), n->children_.rend());
+    }
     return nullptr;
 }
 

@@ -36,7 +36,8 @@ public:
     const Transform& transform() const { return transform_; }
 
     SceneNode* parent() const { return parent_; }
-    // Keeps the world position and rotation unless told otherwise, as engines do.
+    // Keeps the world position and rotation unless told otherwise, so reparenting does not move
+    // the node on screen.
     void set_parent(SceneNode* parent, bool keep_world = true);
     const std::vector<SceneNode*>& children() const { return children_; }
     SceneNode* find_child(std::string_view name) const;
@@ -107,6 +108,9 @@ private:
     Transform transform_;
     SceneNode* parent_ = nullptr;
     std::vector<SceneNode*> children_;
+    bool children_stale_ = false;  // holds destroyed children until the end-of-frame removal
+    SceneNode* tag_prev_ = nullptr;
+    SceneNode* tag_next_ = nullptr;
     std::vector<std::unique_ptr<NodeScript>> scripts_;
 };
 

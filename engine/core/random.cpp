@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "engine/core/services.h"
+#include "engine/core/world.h"
+
 namespace engine {
 
 int Random::range_int(int a, int b) {
@@ -19,9 +22,6 @@ float Random::value01() { return static_cast<float>(next_u32() >> 8) / static_ca
 
 float Random::range_float(float a, float b) { return a + (b - a) * value01(); }
 
-Random& random() {
-    static Random source;
-    return source;
-}
+Random& random() { return World::current().services().random(); }
 
 }  // namespace engine

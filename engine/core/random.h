@@ -24,6 +24,10 @@ private:
     std::mt19937 gen_;
 };
 
+// The random source of the current World.
 Random& random();
+
+// The effects stream is seeded with the game's seed xor this, so the two never run in step.
+constexpr uint32_t kEffectsSeedOffset = 0x9e3779b9u;
 
 }  // namespace engine

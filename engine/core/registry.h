@@ -211,13 +211,26 @@ public:
         f.set = [member](NodeScript& s, const json& j, RefResolver& r) {
             FieldCodec<M>::from_json(j, static_cast<C&>(s).*member, r);
         };
-        for (auto& existing : type_.fields) {
-            if (existing.name == f.name) {
-                existing = std::move(f);
-                return *this;
-            }
-        }
-        type_.fields.push_back(std::move(f));
+        add_field(std::move(f));
+        return *this;
+    }
+
+    // A field read and written through the class's own getter and setter, so that writes
+    // from scene files and the driver take the same path as code.
+    template <class M, class B>
+    Registrar& property(std::string name, M (B::*get)() const, void (B::*set)(M)) {
+        static_assert(std::is_base_of_v<B, C>);
+        FieldInfo f;
+        f.name = std::move(name);
+        f.get = [get](const NodeScript& s) {
+            return FieldCodec<bare<M>>::to_json((static_cast<const C&>(s).*get)());
+        };
+        f.set = [set](NodeScript& s, const json& j, RefResolver& r) {
+            bare<M> value{};
+            FieldCodec<bare<M>>::from_json(j, value, r);
+            (static_cast<C&>(s).*set)(value);
+        };
+        add_field(std::move(f));
         return *this;
     }
 
@@ -248,6 +261,19 @@ public:
     }
 
 private:
+    template <class T>
+    using bare = detail::bare<T>;
+
+    void add_field(FieldInfo f) {
+        for (auto& existing : type_.fields) {
+            if (existing.name == f.name) {
+                existing = std::move(f);
+                return;
+            }
+        }
+        type_.fields.push_back(std::move(f));
+    }
+
     TypeInfo& type_;
 };
 

@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/paths.h"
-#include "engine/core/world.h"
+#include "engine/core/world_internal.h"
 
 namespace engine {
 namespace {
@@ -318,7 +318,7 @@ std::vector<SceneNode*> build(World& world, const ParsedScene& scene, SceneNode*
         if (p.template_name.empty() || p.euler != glm::vec3(0)) tr.set_local_euler(p.euler);
         if (p.template_name.empty() || p.scale != glm::vec3(1)) tr.set_local_scale(p.scale);
         for (auto& c : p.components) {
-            NodeScript* s = world.attach_script(n, *c.type);
+            NodeScript* s = internals(world).attach_script(n, *c.type);
             s->set_enabled(c.enabled);
         }
         created[i] = n;
@@ -369,7 +369,7 @@ std::optional<std::vector<SceneNode*>> instantiate_scene(World& world, const Par
     std::vector<SceneNode*> all;
     try {
         std::vector<SceneNode*> roots = build(world, scene, parent, all);
-        world.run_creation_hooks(all);
+        internals(world).run_creation_hooks(all);
         return roots;
     } catch (const Fail& f) {
         error.message = f.message;
@@ -377,7 +377,7 @@ std::optional<std::vector<SceneNode*>> instantiate_scene(World& world, const Par
         error.message = scene.file + ": " + e.what();
     }
     for (SceneNode* n : all) world.destroy(n);
-    world.flush_destroyed();
+    internals(world).flush_destroyed();
     return std::nullopt;
 }
 
@@ -414,13 +414,13 @@ SceneNode* instantiate(const TemplateRef& tmpl, const glm::vec3& position,
         SceneNode* root = roots.front();
         root->transform().set_position(position);
         root->transform().set_rotation(rotation);
-        w.run_creation_hooks(all);
+        internals(w).run_creation_hooks(all);
         return root;
     } catch (const Fail& f) {
         log_error("cannot clone template: " + f.message);
     }
     for (SceneNode* n : all) w.destroy(n);
-    w.flush_destroyed();
+    internals(w).flush_destroyed();
     return nullptr;
 }
 
@@ -452,7 +452,7 @@ void copy_tree(World& w, SceneNode* src, SceneNode* parent, std::vector<SceneNod
     n->transform().set_local_position(src->transform().local_position());
     n->transform().set_local_rotation(src->transform().local_rotation());
     n->transform().set_local_scale(src->transform().local_scale());
-    for (NodeScript* s : src->scripts()) w.attach_script(n, s->type())->set_enabled(s->enabled());
+    for (NodeScript* s : src->scripts()) internals(w).attach_script(n, s->type())->set_enabled(s->enabled());
     for (SceneNode* c : src->children())
         if (!c->destroyed()) copy_tree(w, c, n, all, map);
 }
@@ -480,7 +480,7 @@ SceneNode* clone_node(SceneNode* original, const glm::vec3& position, const glm:
     SceneNode* root = map[original];
     root->transform().set_position(position);
     root->transform().set_rotation(rotation);
-    w.run_creation_hooks(all);
+    internals(w).run_creation_hooks(all);
     return root;
 }
 

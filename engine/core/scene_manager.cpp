@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
-#include "engine/core/world.h"
+#include "engine/core/world_internal.h"
 
 namespace engine {
 
@@ -55,9 +55,9 @@ std::optional<ParsedScene> SceneManager::read(const std::string& name) {
 }
 
 bool SceneManager::activate(const std::string& name, const ParsedScene& parsed) {
-    world_.destroy_scene_nodes(0);
+    internals(world_).destroy_scene_nodes(0);
     const int id = next_scene_id_++;
-    world_.set_active_scene_id(id);
+    internals(world_).set_active_scene_id(id);
     active_ = name;
     LoadError e;
     if (!instantiate_scene(world_, parsed, nullptr, e)) {

@@ -17,7 +17,10 @@ const TypeInfo& NodeScript::static_type() {
     return *type;
 }
 
-void NodeScript::reflect(Registrar<NodeScript>& r) { r.field("enabled", &NodeScript::enabled_); }
+// Through set_enabled, so a scene file, the driver and code all run the same hooks.
+void NodeScript::reflect(Registrar<NodeScript>& r) {
+    r.property("enabled", &NodeScript::enabled, &NodeScript::set_enabled);
+}
 
 namespace {
 [[maybe_unused]] const bool registered_NodeScript = (NodeScript::static_type(), true);
@@ -46,6 +49,11 @@ void NodeScript::cancel_invoke(std::string_view method) {
 void NodeScript::cancel_all_invokes() { node_->world().cancel_scheduled(this, 0); }
 
 TaskId NodeScript::start_task(std::string_view routine) {
+    if (!live_) {
+        log_error("Coroutine '" + std::string(routine) +
+                  "' couldn't be started because the script is not active");
+        return 0;
+    }
     const MethodInfo* m = type().method(routine);
     if (!m || !m->routine) {
         log_error("Coroutine '" + std::string(routine) + "' couldn't be started!");
@@ -55,8 +63,11 @@ TaskId NodeScript::start_task(std::string_view routine) {
         log_error("Coroutine '" + std::string(routine) + "' needs an argument");
         return 0;
     }
+    World& w = node_->world();
+    const TaskId before = w.last_started_task();
     m->thunk(this, *m, Value{}, nullptr);
-    return node_->world().last_started_task();
+    const TaskId started = w.last_started_task();
+    return started != before ? started : 0;
 }
 
 TaskId NodeScript::start_task_value(Task task, uint32_t name_id) {

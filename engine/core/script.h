@@ -86,6 +86,7 @@ protected:
 
 private:
     friend class World;
+    friend class WorldInternals;
     friend class SceneNode;
     static constexpr uint8_t kHookUpdate = 1, kHookPhysics = 2;
 

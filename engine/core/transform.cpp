@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "engine/core/node.h"
 #include "engine/core/world.h"
@@ -13,6 +14,27 @@ float wrap360(float deg) {
     if (r < 0) r += 360.0f;
     if (r >= 360.0f - 1e-4f) r = 0;
     return r;
+}
+
+// Calls f on the transforms from the root down to `node`, without recursion, so that a
+// hierarchy of any depth is safe; folding parent-first keeps the rounding of parent * child.
+template <class F>
+void from_root(const SceneNode& node, F&& f) {
+    constexpr size_t kInline = 32;
+    const Transform* inline_chain[kInline];
+    std::vector<const Transform*> deep;
+    size_t depth = 0;
+    for (const SceneNode* n = &node; n; n = n->parent()) {
+        if (depth < kInline) {
+            inline_chain[depth] = &n->transform();
+        } else {
+            if (deep.empty()) deep.assign(inline_chain, inline_chain + kInline);
+            deep.push_back(&n->transform());
+        }
+        ++depth;
+    }
+    const Transform* const* chain = deep.empty() ? inline_chain : deep.data();
+    for (size_t i = depth; i-- > 0;) f(*chain[i]);
 }
 }  // namespace
 
@@ -48,8 +70,14 @@ glm::mat4 Transform::local_matrix() const {
 }
 
 glm::mat4 Transform::world_matrix() const {
-    const SceneNode* p = node_.parent();
-    return p ? p->transform().world_matrix() * local_matrix() : local_matrix();
+    if (!node_.parent()) return local_matrix();
+    bool first = true;
+    glm::mat4 m(1);
+    from_root(node_, [&](const Transform& t) {
+        m = first ? t.local_matrix() : m * t.local_matrix();
+        first = false;
+    });
+    return m;
 }
 
 glm::vec3 Transform::position() const {
@@ -63,8 +91,14 @@ void Transform::set_position(const glm::vec3& pos) {
 }
 
 glm::quat Transform::rotation() const {
-    const SceneNode* p = node_.parent();
-    return p ? p->transform().rotation() * local_rotation_ : local_rotation_;
+    if (!node_.parent()) return local_rotation_;
+    bool first = true;
+    glm::quat q(1, 0, 0, 0);
+    from_root(node_, [&](const Transform& t) {
+        q = first ? t.local_rotation_ : q * t.local_rotation_;
+        first = false;
+    });
+    return q;
 }
 
 void Transform::set_rotation(const glm::quat& q) {
@@ -73,8 +107,14 @@ void Transform::set_rotation(const glm::quat& q) {
 }
 
 glm::vec3 Transform::lossy_scale() const {
-    const SceneNode* p = node_.parent();
-    return p ? p->transform().lossy_scale() * local_scale_ : local_scale_;
+    if (!node_.parent()) return local_scale_;
+    bool first = true;
+    glm::vec3 s(1);
+    from_root(node_, [&](const Transform& t) {
+        s = first ? t.local_scale_ : s * t.local_scale_;
+        first = false;
+    });
+    return s;
 }
 
 glm::vec3 Transform::transform_point(const glm::vec3& pt) const {
@@ -107,8 +147,10 @@ void Transform::touch() {
 }
 
 uint64_t Transform::version() const {
-    const SceneNode* p = node_.parent();
-    return own_version_ + node_.structure_version_ + (p ? p->transform().version() : 0);
+    uint64_t v = 0;
+    for (const SceneNode* n = &node_; n; n = n->parent())
+        v += n->transform().own_version_ + n->structure_version_;
+    return v;
 }
 
 }  // namespace engine

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/engine_system.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/services.h"
 
 namespace engine {
 namespace {
@@ -21,7 +23,8 @@ void erase_if_vec(V& v, Pred pred) {
 }
 }  // namespace
 
-World::World() : scenes_(std::make_unique<SceneManager>(*this)) {
+World::World()
+    : services_(std::make_unique<Services>(*this)), scenes_(std::make_unique<SceneManager>(*this)) {
     previous_ = g_current;
     g_current = this;
     slots_.emplace_back();  // slot 0 stays empty so a default NodeRef is null
@@ -33,6 +36,9 @@ World::~World() {
     for (auto& t : tasks_)
         if (t.handle) t.handle.destroy();
     tasks_.clear();
+    systems_.clear();
+    // Services go while this World is still the current one: their teardown may ask for it.
+    services_.reset();
     g_current = previous_;
 }
 
@@ -70,7 +76,7 @@ SceneNode* World::create_node(std::string name, SceneNode* parent) {
         roots_.push_back(n);
     }
     n->live_ = parent ? parent->live_ : true;
-    index_tag(n, "", true);
+    link_tag(n);
     return n;
 }
 
@@ -101,12 +107,20 @@ void World::destroy(SceneNode* node, double delay) {
     mark_destroyed(node);
 }
 
+// Depth-first with an explicit stack, parents before children, so that a hierarchy of any
+// depth is safe.
 void World::mark_destroyed(SceneNode* node) {
-    if (node->destroyed_) return;
-    node->destroyed_ = true;
-    for (auto& s : node->scripts_) s->destroyed_ = true;
-    pending_removal_.push_back(node);
-    for (SceneNode* c : node->children_) mark_destroyed(c);
+    std::vector<SceneNode*> stack{node};
+    while (!stack.empty()) {
+        SceneNode* n = stack.back();
+        stack.pop_back();
+        if (n->destroyed_) continue;
+        n->destroyed_ = true;
+        for (auto& s : n->scripts_) s->destroyed_ = true;
+        unlink_tag(n, n->tag_);
+        pending_removal_.push_back(n);
+        stack.insert(stack.end(), n->children_.rbegin(), n->children_.rend());
+    }
 }
 
 void World::destroy_script(NodeScript* script) {
@@ -119,9 +133,15 @@ void World::destroy_script(NodeScript* script) {
 }
 
 void World::flush_destroyed() {
-    if (pending_removal_.empty()) return;
-    auto batch = std::move(pending_removal_);
-    pending_removal_.clear();
+    // Removal hooks may destroy more nodes: each round removes what the last one destroyed.
+    while (!pending_removal_.empty()) {
+        auto batch = std::move(pending_removal_);
+        pending_removal_.clear();
+        remove_batch(batch);
+    }
+}
+
+void World::remove_batch(const std::vector<SceneNode*>& batch) {
     // Hooks first, while every node of the batch still exists.
     for (SceneNode* n : batch) {
         for (auto& s : n->scripts_) {
@@ -152,41 +172,61 @@ void World::flush_destroyed() {
         }
     }
     erase_if_vec(tasks_, [](const TaskEntry& t) { return !t.owner && !t.running; });
-    for (auto& [tag, list] : tags_) erase_if_vec(list, [](SceneNode* n) { return n->destroyed_; });
-    // Parents before children in the batch; unlink and free in reverse.
-    for (auto it = batch.rbegin(); it != batch.rend(); ++it) remove_node(*it);
-    // Removal hooks may have destroyed more nodes.
-    flush_destroyed();
-}
-
-void World::remove_node(SceneNode* n) {
-    if (n->parent_ && !n->parent_->destroyed_) {
-        auto& sib = n->parent_->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), n), sib.end());
-    } else if (!n->parent_) {
-        roots_.erase(std::remove(roots_.begin(), roots_.end(), n), roots_.end());
+    // Unlink from the lists that outlive the batch with one pass over each list, so removing
+    // many siblings at once stays linear.
+    bool roots_stale = false;
+    std::vector<SceneNode*> stale_parents;
+    for (SceneNode* n : batch) {
+        SceneNode* p = n->parent_;
+        if (!p) {
+            roots_stale = true;
+        } else if (!p->destroyed_ && !p->children_stale_) {
+            p->children_stale_ = true;
+            stale_parents.push_back(p);
+        }
     }
-    Slot& slot = slots_[n->slot_];
-    ++slot.generation;
-    if (slot.generation == 0) slot.generation = 1;
-    free_slots_.push_back(n->slot_);
-    --live_nodes_;
-    slot.node.reset();
+    auto destroyed = [](SceneNode* n) { return n->destroyed_; };
+    if (roots_stale) erase_if_vec(roots_, destroyed);
+    for (SceneNode* p : stale_parents) {
+        erase_if_vec(p->children_, destroyed);
+        p->children_stale_ = false;
+    }
+    // Parents come before children in the batch; free in reverse.
+    for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
+        SceneNode* n = *it;
+        Slot& slot = slots_[n->slot_];
+        ++slot.generation;
+        if (slot.generation == 0) slot.generation = 1;
+        free_slots_.push_back(n->slot_);
+        --live_nodes_;
+        slot.node.reset();
+    }
 }
 
 // ---- Liveness ---------------------------------------------------------------------------
 
+// Depth-first with an explicit stack, in the order a recursive walk would take, so that a
+// hierarchy of any depth is safe.
 void World::update_liveness(SceneNode* node) {
-    const bool live = node->active_ && (!node->parent_ || node->parent_->live_);
-    if (live == node->live_) return;
-    node->live_ = live;
-    for (size_t i = 0; i < node->scripts_.size(); ++i) {
-        NodeScript* s = node->scripts_[i].get();
-        if (!s->created_ || s->destroyed_) continue;
-        set_script_live(s, live && s->enabled_);
-        if (node->live_ != live) return;  // a hook changed the node again
+    std::vector<SceneNode*> stack{node};
+    while (!stack.empty()) {
+        SceneNode* n = stack.back();
+        stack.pop_back();
+        const bool live = n->active_ && (!n->parent_ || n->parent_->live_);
+        if (live == n->live_) continue;
+        n->live_ = live;
+        bool changed_again = false;
+        for (size_t i = 0; i < n->scripts_.size(); ++i) {
+            NodeScript* s = n->scripts_[i].get();
+            if (!s->created_ || s->destroyed_) continue;
+            set_script_live(s, live && s->enabled_);
+            if (n->live_ != live) {  // a hook changed the node again and handled its subtree
+                changed_again = true;
+                break;
+            }
+        }
+        if (!changed_again) stack.insert(stack.end(), n->children_.rbegin(), n->children_.rend());
     }
-    for (size_t i = 0; i < node->children_.size(); ++i) update_liveness(node->children_[i]);
 }
 
 void World::set_script_live(NodeScript* s, bool live) {
@@ -244,18 +284,28 @@ void World::destroy_scene_nodes(int scene_id) {
 
 // ---- Lookups ----------------------------------------------------------------------------
 
-void World::index_tag(SceneNode* node, const std::string& old_tag, bool add) {
-    if (!old_tag.empty()) {
-        auto it = tags_.find(old_tag);
-        if (it != tags_.end()) erase_if_vec(it->second, [&](SceneNode* n) { return n == node; });
-    }
-    if (add) tags_[node->tag_].push_back(node);
+void World::link_tag(SceneNode* node) {
+    TagList& list = tags_[node->tag_];
+    node->tag_prev_ = list.tail;
+    node->tag_next_ = nullptr;
+    (list.tail ? list.tail->tag_next_ : list.head) = node;
+    list.tail = node;
+}
+
+void World::unlink_tag(SceneNode* node, const std::string& tag) {
+    auto it = tags_.find(tag);
+    if (it == tags_.end()) return;
+    TagList& list = it->second;
+    if (list.head != node && !node->tag_prev_) return;  // not on this list
+    (node->tag_prev_ ? node->tag_prev_->tag_next_ : list.head) = node->tag_next_;
+    (node->tag_next_ ? node->tag_next_->tag_prev_ : list.tail) = node->tag_prev_;
+    node->tag_prev_ = node->tag_next_ = nullptr;
 }
 
 SceneNode* World::find_with_tag(std::string_view tag) const {
     auto it = tags_.find(tag);
     if (it == tags_.end()) return nullptr;
-    for (SceneNode* n : it->second)
+    for (SceneNode* n = it->second.head; n; n = n->tag_next_)
         if (n->active_in_hierarchy()) return n;
     return nullptr;
 }
@@ -264,7 +314,7 @@ std::vector<SceneNode*> World::find_all_with_tag(std::string_view tag) const {
     std::vector<SceneNode*> out;
     auto it = tags_.find(tag);
     if (it == tags_.end()) return out;
-    for (SceneNode* n : it->second)
+    for (SceneNode* n = it->second.head; n; n = n->tag_next_)
         if (n->active_in_hierarchy()) out.push_back(n);
     return out;
 }

@@ -16,6 +16,11 @@
 //   6. Render, in the window front end only.
 // Game time advances at the start of the frame by the real frame time times the time
 // scale read at that moment, so a change of the scale applies from the next frame.
+//
+// This is the face scripts see: nodes, time, lookups and messages (delayed calls and step
+// tasks go through NodeScript). Scene loading and engine systems use world_internal.h; the
+// engine services (input, widgets, physics, sound, prefs, device, random) live in the
+// World's Services (services.h).
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,18 +36,9 @@
 
 namespace engine {
 
+class EngineSystem;
 class SceneManager;
-
-// Engine subsystems (input, physics, audio, widgets, prefs) hook into the frame here.
-class EngineSystem {
-public:
-    virtual ~EngineSystem() = default;
-    virtual void frame_input() {}
-    virtual void physics_step(double dt) {}
-    virtual void frame_late() {}          // after step 4, before removals
-    virtual void frame_end() {}           // after removals and scene changes
-    virtual void node_destroyed(SceneNode& node) {}
-};
+class Services;
 
 class World {
 public:
@@ -57,6 +53,8 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     SceneManager& scenes() { return *scenes_; }
+    // Input, widgets, physics, sound, prefs, device and random source of this World.
+    Services& services() const { return *services_; }
 
     // Runs one whole frame of real_dt seconds of real time.
     void step_frame(double real_dt);
@@ -100,50 +98,49 @@ public:
     bool call(NodeScript* script, std::string_view method, const Value& arg = {},
               json* result = nullptr);
 
-    // Physics hands a step's enter events to scripts through these.
-    void deliver_trigger_enter(NodeScript& script, SceneNode& other) { script.on_trigger_enter(other); }
-    void deliver_contact_enter(NodeScript& script, SceneNode& other) { script.on_contact_enter(other); }
-
-    // Delayed calls.
-    void schedule(NodeScript* script, uint32_t method_id, double delay);
-    bool is_scheduled(const NodeScript* script, uint32_t method_id) const;
-    void cancel_scheduled(const NodeScript* script, uint32_t method_id);  // 0: all
-
-    // Step tasks.
-    TaskId start_task(NodeScript* owner, Task task, uint32_t name_id);
-    void stop_tasks(const NodeScript* owner, uint32_t name_id);  // every task of that name
-    void stop_task(const NodeScript* owner, TaskId id);
-    void stop_all_tasks(const NodeScript* owner);
+    // Step tasks running (scripts start and stop them through NodeScript).
     size_t task_count() const;
-    TaskId last_started_task() const { return last_task_; }
 
     // Grows on every change of any node's transform, parent or layer, so a system can tell
     // in O(1) that nothing moved since it last looked.
     uint64_t transform_epoch() const { return transform_epoch_; }
-    void note_transform_change() { ++transform_epoch_; }
-
-    void add_system(EngineSystem* system);
-    void remove_system(EngineSystem* system);
-
-    // Used by scene loading: create scripts without running hooks, then run them.
-    NodeScript* attach_script(SceneNode* node, const TypeInfo& type);
-    void run_creation_hooks(const std::vector<SceneNode*>& nodes);
-    void destroy_scene_nodes(int scene_id);  // immediately, except persistent ones
     int active_scene_id() const { return active_scene_id_; }
-    void set_active_scene_id(int id) { active_scene_id_ = id; }
-    // Removes nodes destroyed so far (end-of-frame work; also used between driver steps).
-    void flush_destroyed();
 
 private:
     friend class SceneNode;
     friend class NodeScript;
     friend class NodeRef;
+    friend class Transform;
+    friend class WorldInternals;  // the loader and system face, world_internal.h
 
-    void index_tag(SceneNode* node, const std::string& old_tag, bool add);
+    // Delayed calls and step tasks, on behalf of NodeScript.
+    void schedule(NodeScript* script, uint32_t method_id, double delay);
+    bool is_scheduled(const NodeScript* script, uint32_t method_id) const;
+    void cancel_scheduled(const NodeScript* script, uint32_t method_id);  // 0: all
+    TaskId start_task(NodeScript* owner, Task task, uint32_t name_id);
+    void stop_tasks(const NodeScript* owner, uint32_t name_id);  // every task of that name
+    void stop_task(const NodeScript* owner, TaskId id);
+    void stop_all_tasks(const NodeScript* owner);
+
+    void note_transform_change() { ++transform_epoch_; }
+    TaskId last_started_task() const { return last_task_; }
+    void add_system(EngineSystem* system);
+    void remove_system(EngineSystem* system);
+    NodeScript* attach_script(SceneNode* node, const TypeInfo& type);
+    void run_creation_hooks(const std::vector<SceneNode*>& nodes);
+    void destroy_scene_nodes(int scene_id);
+    void flush_destroyed();
+
+    struct TagList {
+        SceneNode* head = nullptr;
+        SceneNode* tail = nullptr;
+    };
+    void link_tag(SceneNode* node);
+    void unlink_tag(SceneNode* node, const std::string& tag);
     void update_liveness(SceneNode* node);
     void set_script_live(NodeScript* s, bool live);
     void mark_destroyed(SceneNode* node);
-    void remove_node(SceneNode* node);
+    void remove_batch(const std::vector<SceneNode*>& batch);
     void run_physics();
     void run_updates();
     void run_tasks();
@@ -176,12 +173,15 @@ private:
     };
 
     Time time_;
+    std::unique_ptr<Services> services_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_slots_;
     size_t live_nodes_ = 0;
     std::vector<SceneNode*> roots_;
-    std::map<std::string, std::vector<SceneNode*>, std::less<>> tags_;
+    // Each tag's live nodes in the order they took it, linked through the nodes so that
+    // tagging and removal cost O(1).
+    std::map<std::string, TagList, std::less<>> tags_;
     std::vector<std::vector<NodeScript*>> by_type_;
     std::vector<NodeScript*> frame_scripts_;    // awaiting on_start or with on_update
     std::vector<NodeScript*> physics_scripts_;  // with on_physics_step

@@ -2,6 +2,9 @@
 
 #include <ctime>
 
+#include "engine/core/services.h"
+#include "engine/core/world.h"
+
 namespace engine {
 
 std::string Device::today_utc() const {
@@ -14,10 +17,7 @@ std::string Device::today_utc() const {
     return buf;
 }
 
-Device& device() {
-    static Device d;
-    return d;
-}
+Device& device() { return World::current().services().device(); }
 
 const char* platform_name(Platform p) {
     switch (p) {

@@ -18,6 +18,7 @@ struct Device {
     std::string today_utc() const;         // `today`, or the system's UTC date
 };
 
+// The device facts of the current World.
 Device& device();
 const char* platform_name(Platform p);
 

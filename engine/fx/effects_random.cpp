@@ -1,14 +1,12 @@
 #include "engine/fx/effects_random.h"
 
+#include "engine/core/services.h"
+#include "engine/core/world.h"
+
 namespace engine::fx {
 
-Random& effects_random() {
-    static Random source(1 ^ 0x9e3779b9u);
-    return source;
-}
+Random& effects_random() { return World::current().services().effects_random(); }
 
-void seed_effects(uint32_t game_seed) {
-    effects_random().seed(game_seed ^ 0x9e3779b9u);
-}
+void seed_effects(uint32_t game_seed) { effects_random().seed(game_seed ^ kEffectsSeedOffset); }
 
 }  // namespace engine::fx

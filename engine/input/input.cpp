@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/services.h"
+#include "engine/core/world.h"
+
 namespace engine {
 
 void Input::push_touch(int id, TouchPhase phase, glm::vec2 position) {
@@ -52,9 +55,6 @@ void Input::frame_input() {
     pending_wheel_ = 0;
 }
 
-Input& input() {
-    static Input in;
-    return in;
-}
+Input& input() { return World::current().services().input(); }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/engine_system.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -58,6 +59,7 @@ private:
     glm::vec2 screen_{1280, 720};
 };
 
+// The input of the current World.
 Input& input();
 
 }  // namespace engine

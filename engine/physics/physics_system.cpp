@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "engine/core/node.h"
+#include "engine/core/services.h"
+#include "engine/core/world_internal.h"
 #include "engine/physics/shape_geometry.h"
 
 namespace engine {
@@ -36,45 +38,17 @@ T* script_of(const std::unique_ptr<NodeScript>& s) {
     return !s->destroyed() && s->type().is_a(T::static_type()) ? static_cast<T*>(s.get()) : nullptr;
 }
 
-struct Registered {
-    const World* world;
-    std::unique_ptr<PhysicsSystem> system;
-};
-
-std::vector<Registered>& registry() {
-    static std::vector<Registered> systems;
-    return systems;
-}
-
 }  // namespace
 
 // ---- Binding to worlds ------------------------------------------------------------------
 
-PhysicsSystem* find_physics_system(const World& world) {
-    for (auto& r : registry())
-        if (r.world == &world) return r.system.get();
-    return nullptr;
-}
+PhysicsSystem* find_physics_system(const World& world) { return world.services().physics_if_made(); }
 
-PhysicsSystem& physics_system(World& world) {
-    if (PhysicsSystem* s = find_physics_system(world)) return *s;
-    registry().push_back({&world, std::make_unique<PhysicsSystem>(world)});
-    return *registry().back().system;
-}
+PhysicsSystem& physics_system(World& world) { return world.services().physics(); }
 
-PhysicsSystem& physics_system() {
-    return physics_system(World::current());
-}
+PhysicsSystem& physics_system() { return physics_system(World::current()); }
 
-void discard_physics_system(World& world) {
-    auto& all = registry();
-    for (auto it = all.begin(); it != all.end(); ++it) {
-        if (it->world != &world) continue;
-        world.remove_system(it->system.get());
-        all.erase(it);
-        return;
-    }
-}
+void discard_physics_system(World& world) { world.services().discard_physics(); }
 
 PhysicsSystem::PhysicsSystem(World& world) : world_(world) {}
 
@@ -681,9 +655,9 @@ void PhysicsSystem::deliver_events() {
             NodeScript* s = to->script_slots()[i].get();
             if (s->destroyed() || !s->is_active_and_enabled()) continue;
             if (d.trigger) {
-                world_.deliver_trigger_enter(*s, *other);
+                internals(world_).deliver_trigger_enter(*s, *other);
             } else {
-                world_.deliver_contact_enter(*s, *other);
+                internals(world_).deliver_contact_enter(*s, *other);
             }
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The PhysicsSystem of a World: owns its physics world and binds it to the colliders and
-// rigid bodies of the world's nodes. One per World, reached with physics_system(); the front
-// end adds it to the world's systems so it steps.
+// rigid bodies of the world's nodes. One per World, held by its services and reached with
+// physics_system(); the front end adds it to the world's systems so it steps.
 //
 // What it keeps in step:
 //  - Bodies: a live collider without an owner is a static body posed by its node; the solid
@@ -27,6 +27,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/engine_system.h"
 #include "engine/core/world.h"
 #include "engine/physics/components.h"
 #include "engine/physics/physics.h"
@@ -131,13 +132,13 @@ class PhysicsSystem : public EngineSystem {
 };
 
 // The PhysicsSystem of the current world (or of `world`), made on first use. The front end
-// adds it with world.add_system(&engine::physics_system()).
+// adds it with internals(world).add_system(&engine::physics_system()).
 PhysicsSystem& physics_system();
 PhysicsSystem& physics_system(World& world);
 // The world's system if one was made.
 PhysicsSystem* find_physics_system(const World& world);
-// Drops the world's system (bodies, layer matrix); its components are detached. For a World
-// that goes away while the process lives on, like a test's.
+// Drops the world's system (bodies, layer matrix); its components are detached. A World's
+// system goes with the World anyway; this is for starting a world's physics afresh.
 void discard_physics_system(World& world);
 
 }  // namespace engine

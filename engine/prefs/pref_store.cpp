@@ -16,6 +16,8 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/services.h"
+#include "engine/core/world.h"
 
 // File layout:
 //   {"format": 1, "values": {"<key>": {"<kind>": <value>}, ...}}
@@ -607,22 +609,9 @@ bool PrefStore::save() {
     return true;
 }
 
-namespace {
-PrefStore* g_prefs = nullptr;
+PrefStore& prefs() { return World::current().services().prefs(); }
 
-PrefStore& builtin_prefs() {
-    static PrefStore store;
-    return store;
-}
-}  // namespace
-
-PrefStore& prefs() {
-    return g_prefs ? *g_prefs : builtin_prefs();
-}
-
-void set_prefs(PrefStore* store) {
-    g_prefs = store;
-}
+void set_prefs(PrefStore* store) { World::current().services().use_prefs(store); }
 
 fs::path default_data_dir() {
     fs::path base;

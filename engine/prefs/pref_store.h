@@ -71,9 +71,10 @@ class PrefStore {
     std::function<void()> after_save_;
 };
 
-// The process-wide store the game uses; the program sets it at start-up.
+// The store of the current World (see Services): the runtime sets it at start-up, and a
+// World nobody set one for has its own in-memory store.
 PrefStore& prefs();
-// nullptr restores the built-in in-memory store. The store must outlive its use.
+// nullptr returns the current World to its in-memory store. The store must outlive its use.
 void set_prefs(PrefStore* store);
 
 // $XDG_DATA_HOME/quelmoria, else ~/.local/share/quelmoria; created if missing.

@@ -7,6 +7,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/input/input.h"
+#include "engine/core/services.h"
+#include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
@@ -347,9 +349,6 @@ void UiSystem::keys_and_wheel() {
     }
 }
 
-UiSystem& ui_system() {
-    static UiSystem system;
-    return system;
-}
+UiSystem& ui_system() { return World::current().services().ui(); }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/node_ref.h"
+#include "engine/core/engine_system.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_draw.h"
 
@@ -58,6 +59,7 @@ class UiSystem : public EngineSystem {
     std::vector<Capture> captures_;
 };
 
+// The widget system of the current World.
 UiSystem& ui_system();
 
 inline void collect_ui(std::vector<ui::DrawItem>& out, glm::vec2 screen) {

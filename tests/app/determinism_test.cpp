@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
+#include "engine/core/world_internal.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
 #include "engine/ui/ui_system.h"
@@ -32,11 +33,12 @@ uint64_t hash_tree(engine::SceneNode* n, uint64_t h) {
 // Loads a scene, plays a fixed script of touches for `frames` frames, hashes every pose.
 uint64_t run(const char* scene, uint32_t seed, int frames) {
     engine::set_log_echo(false);
-    engine::random().seed(seed);
     engine::World world;
-    world.add_system(&engine::input());
-    world.add_system(&engine::ui_system());
-    world.add_system(&engine::physics_system(world));
+    engine::random().seed(seed);
+    auto systems = engine::internals(world);
+    systems.add_system(&engine::input());
+    systems.add_system(&engine::ui_system());
+    systems.add_system(&engine::physics_system(world));
     EXPECT_TRUE(world.scenes().load_build_list());
     EXPECT_TRUE(world.scenes().load_now(scene));
     uint64_t h = 1469598103934665603ull;
@@ -48,11 +50,6 @@ uint64_t run(const char* scene, uint32_t seed, int frames) {
         h = fnv(h, &r, sizeof r);
     }
     for (auto* root : world.roots()) h = hash_tree(root, h);
-    world.remove_system(&engine::physics_system(world));
-    world.remove_system(&engine::ui_system());
-    world.remove_system(&engine::input());
-    engine::discard_physics_system(world);
-    engine::ui_system().reset();
     return h;
 }
 

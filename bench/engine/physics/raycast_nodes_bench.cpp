@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/world.h"
+#include "engine/core/world_internal.h"
 #include "engine/physics/components.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_system.h"
@@ -20,18 +21,13 @@ namespace {
 using bench::make_rays;
 using bench::Ray;
 
-// A world with its physics system, dropped again when the benchmark ends.
+// A world with its physics system; both go when the benchmark ends.
 struct PhysicsScene {
     engine::World world;
     engine::PhysicsSystem& physics = engine::physics_system(world);
     PhysicsScene() {
         engine::set_log_echo(false);
-        world.add_system(&physics);
-    }
-    ~PhysicsScene() {
-        for (engine::SceneNode* r : world.roots()) world.destroy(r);
-        world.flush_destroyed();
-        engine::discard_physics_system(world);
+        engine::internals(world).add_system(&physics);
     }
 };
 

@@ -17,7 +17,6 @@ struct Menu {
     engine::World world;
     Menu() {
         engine::set_log_echo(false);
-        engine::input() = engine::Input();
         auto* canvas = world.create_node("Canvas");
         canvas->add_script<engine::Canvas>();
         for (int p = 0; p < 20; ++p) {

@@ -9,19 +9,17 @@
 namespace test {
 namespace {
 
-// Sources over the process-wide backend, with a 1 s clip "src/beep" and a 0.5 s "src/tick"
+// Sources over the world's sound device, with a 1 s clip "src/beep" and a 0.5 s "src/tick"
 // in a temp folder.
 class AudioSourceTest : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        engine::audio::audio().close();
         engine::clear_records();
         write_wav(dir.path() / "src" / "beep.wav", {.frames = 22050});
         write_wav(dir.path() / "src" / "tick.wav", {.frames = 11025});
         engine::audio::audio().add_search_dir(dir.path());
     }
-    void TearDown() override { engine::audio::audio().close(); }
 
     engine::AudioSource* source(const std::string& clip = "", bool on_awake = false) {
         auto* n = world.create_node("Speaker", world.create_node("Rig"));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
+#include "engine/core/world_internal.h"
 #include "engine/input/input.h"
 #include "tests/engine/core/world_fixture.h"
 
@@ -20,10 +21,8 @@ class CameraTest : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        saved_screen_ = engine::input().screen_size();
         engine::input().set_screen_size(screen);
     }
-    void TearDown() override { engine::input().set_screen_size(saved_screen_); }
 
     engine::Camera* camera(const std::string& name, glm::vec3 pos = {}, glm::vec3 euler = {}) {
         auto* n = world.create_node(name);
@@ -33,7 +32,6 @@ class CameraTest : public WorldTest {
     }
 
     const glm::vec2 screen{1280, 720};
-    glm::vec2 saved_screen_{0};
 };
 
 TEST_F(CameraTest, RaysThroughCentreAndEdgesMatchTheFieldOfView) {
@@ -62,7 +60,7 @@ TEST_F(CameraTest, RaysThroughCentreAndEdgesMatchTheFieldOfView) {
             EXPECT_NEAR(angle_deg(right.direction, fwd), half_h, 1e-2);
             EXPECT_GT(glm::dot(right.direction, cam->transform().right()), 0);
             world.destroy(&cam->node());
-            world.flush_destroyed();
+            engine::internals(world).flush_destroyed();
         }
     }
 }

@@ -157,3 +157,33 @@ TEST(WorldHandles, AHandleKeptPastItsWorldMatchesNothingInTheNext) {
 }
 
 }  // namespace test
+
+namespace test {
+
+// The driver's `set` writes fields through the registry: `enabled` must run the same hooks
+// as set_enabled.
+TEST_F(WorldTest, EnabledFieldWrittenThroughTheRegistryRunsTheHooks) {
+    struct NoRefs : engine::RefResolver {
+        engine::NodeRef resolve_node(const engine::json&) override { return {}; }
+    } none;
+    auto* p = probe(world.create_node("n"), "a");
+    frames(1);
+    take();
+    const engine::FieldInfo* enabled = p->type().field("enabled");
+    ASSERT_NE(enabled, nullptr);
+
+    enabled->set(*p, false, none);
+    EXPECT_FALSE(p->enabled());
+    EXPECT_EQ(enabled->get(*p), false);
+    frames(1);
+    EXPECT_THAT(take(), ElementsAre("a:disable"));
+
+    enabled->set(*p, true, none);
+    frames(1);
+    EXPECT_THAT(take(), ElementsAre("a:enable", "a:update"));
+
+    EXPECT_THROW(enabled->set(*p, 0, none), engine::FieldError);
+    EXPECT_TRUE(p->enabled());
+}
+
+}  // namespace test

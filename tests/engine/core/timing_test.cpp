@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/core/world_internal.h"
 #include "tests/engine/core/world_fixture.h"
 
 using ::testing::Contains;
@@ -81,6 +82,22 @@ TEST_F(WorldTest, StoppingByNameEndsTasksStartedFromARoutineValue) {
     EXPECT_THAT(take(), ::testing::Not(Contains("a:frame 1")));
 }
 
+TEST_F(WorldTest, StartTaskByNameOnAnInactiveScriptStartsNothing) {
+    auto* running = probe(world.create_node("live"), "a");
+    EXPECT_NE(running->start_task("waiter"), 0u);  // the id a wrong answer would repeat
+    auto* disabled = probe(world.create_node("off"), "b");
+    disabled->set_enabled(false);
+    auto* under_inactive = probe(world.create_node("hidden"), "c");
+    under_inactive->node().set_active(false);
+    take();
+    for (Probe* p : {disabled, under_inactive}) {
+        SCOPED_TRACE(p->label);
+        EXPECT_EQ(p->start_task("waiter"), 0u);
+    }
+    EXPECT_EQ(world.task_count(), 1u);
+    EXPECT_THAT(take(), ::testing::Not(Contains(::testing::HasSubstr("wait begins"))));
+}
+
 TEST_F(WorldTest, TasksEndWhenTheirNodeIsDisabledOrDestroyed) {
     auto* n = world.create_node("n");
     auto* p = probe(n, "a");
@@ -99,7 +116,7 @@ TEST_F(WorldTest, PhysicsStepsFollowGameTimeAndStopAtScaleZero) {
         int steps = 0;
         void physics_step(double) override { ++steps; }
     } counter;
-    world.add_system(&counter);
+    engine::internals(world).add_system(&counter);
     frames(60);
     EXPECT_EQ(counter.steps, 50);
     world.time().set_time_scale(0);
@@ -108,7 +125,7 @@ TEST_F(WorldTest, PhysicsStepsFollowGameTimeAndStopAtScaleZero) {
     world.time().set_time_scale(1);
     world.step_frame(2.0);  // a stall: capped at a third of a second of steps
     EXPECT_EQ(counter.steps, 66);
-    world.remove_system(&counter);
+    engine::internals(world).remove_system(&counter);
 }
 
 }  // namespace test

@@ -7,6 +7,7 @@
 
 #include "engine/core/node.h"
 #include "engine/core/scene_file.h"
+#include "engine/core/world_internal.h"
 #include "engine/physics/components.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_system.h"
@@ -52,9 +53,8 @@ class PhysicsBindingTest : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        world.add_system(&engine::physics_system());
+        engine::internals(world).add_system(&engine::physics_system());
     }
-    void TearDown() override { engine::discard_physics_system(world); }
 
     engine::SceneNode* box(const std::string& name, glm::vec3 pos, glm::vec3 size = glm::vec3(1),
                            engine::SceneNode* parent = nullptr) {

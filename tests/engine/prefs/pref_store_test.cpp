@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 
 namespace engine {
 namespace {
@@ -391,16 +392,27 @@ TEST_F(PrefStoreTest, RecoveredBackupIsWrittenBackOnSave) {
     EXPECT_EQ(log_lines().size(), 0u);
 }
 
-TEST_F(PrefStoreTest, ProcessWideStoreCanBeReplaced) {
-    PrefStore& builtin = prefs();
-    EXPECT_TRUE(builtin.file().empty());
+TEST_F(PrefStoreTest, EachWorldHasItsOwnReplaceableStore) {
     PrefStore mine;
-    set_prefs(&mine);
-    prefs().set_int("x", 3);
-    EXPECT_EQ(&prefs(), &mine);
+    {
+        World world;
+        PrefStore& builtin = prefs();
+        EXPECT_TRUE(builtin.file().empty());
+        builtin.set_int("x", 1);
+        set_prefs(&mine);
+        prefs().set_int("x", 3);
+        EXPECT_EQ(&prefs(), &mine);
+        {
+            World inner;  // a fresh world starts from a fresh in-memory store
+            EXPECT_NE(&prefs(), &mine);
+            EXPECT_FALSE(prefs().has_key("x"));
+        }
+        EXPECT_EQ(&prefs(), &mine);
+        set_prefs(nullptr);
+        EXPECT_EQ(&prefs(), &builtin);
+        EXPECT_EQ(builtin.get_int("x"), 1);
+    }
     EXPECT_EQ(mine.get_int("x"), 3);
-    set_prefs(nullptr);
-    EXPECT_EQ(&prefs(), &builtin);
 }
 
 TEST_F(PrefStoreTest, DataDirectoryFollowsXdgThenHome) {

@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 #include <string>
 
+#include "engine/core/world_internal.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
@@ -16,16 +17,8 @@ class UiTest : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        engine::input() = engine::Input();
-        engine::ui_system().reset();
-        world.add_system(&engine::input());
-        world.add_system(&engine::ui_system());
-    }
-    void TearDown() override {
-        world.remove_system(&engine::ui_system());
-        world.remove_system(&engine::input());
-        engine::input() = engine::Input();
-        engine::ui_system().reset();
+        engine::internals(world).add_system(&engine::input());
+        engine::internals(world).add_system(&engine::ui_system());
     }
 
     engine::SceneNode* canvas(const std::string& name = "Canvas", int sort = 0) {

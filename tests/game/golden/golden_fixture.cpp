@@ -33,7 +33,6 @@ void GoldenRecorder::note(const std::string& what) {
 
 void GoldenTest::SetUp() {
     WorldTest::SetUp();
-    engine::set_prefs(&store);
     engine::set_content_dir(QUELMORIA_TEST_DATA "/golden");
     engine::clear_template_cache();
     engine::clear_records();
@@ -47,7 +46,6 @@ void GoldenTest::SetUp() {
 void GoldenTest::TearDown() {
     engine::set_content_dir({});
     engine::clear_template_cache();
-    engine::set_prefs(nullptr);
 }
 
 engine::SceneNode* GoldenTest::tagged(const std::string& name, const std::string& tag,

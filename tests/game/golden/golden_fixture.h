@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/scene_file.h"
+#include "engine/core/services.h"
 #include "engine/prefs/pref_store.h"
 #include "tests/engine/core/world_fixture.h"
 
@@ -46,7 +47,7 @@ protected:
     engine::SceneNode* launch(const glm::vec3& from, const glm::vec3& hit_point,
                               engine::SceneNode* target, int score);
 
-    engine::PrefStore store;
+    engine::PrefStore& store = world.services().prefs();
 };
 
 }  // namespace test

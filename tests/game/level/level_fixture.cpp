@@ -18,7 +18,6 @@ std::vector<std::string>& LevelVoiceProbe::lines() {
 
 void LevelTest::SetUp() {
     WorldTest::SetUp();
-    engine::set_prefs(&store);
     engine::set_content_dir(QUELMORIA_TEST_DATA "/level");
     engine::clear_template_cache();
     world.scenes().load_build_list();
@@ -35,7 +34,6 @@ void LevelTest::SetUp() {
 void LevelTest::TearDown() {
     engine::set_content_dir({});
     engine::clear_template_cache();
-    engine::set_prefs(nullptr);
     game::game_data::set_Instance(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/node.h"
+#include "engine/core/services.h"
 #include "engine/prefs/pref_store.h"
 #include "game/level/GameManager.h"
 #include "game/level/InGameGUI.h"
@@ -56,7 +57,7 @@ class LevelTest : public WorldTest {
     std::vector<std::string>& voice() { return LevelVoiceProbe::lines(); }
     float time_scale() const { return world.time().time_scale(); }
 
-    engine::PrefStore store;
+    engine::PrefStore& store = world.services().prefs();
 };
 
 }  // namespace test

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/core/services.h"
 #include "engine/prefs/pref_store.h"
 #include "game/progress/GameManager1.h"
 #include "game/progress/game_data.h"
@@ -11,11 +12,9 @@ class GameDataTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        engine::set_prefs(&store);
         game::game_data::set_Instance(nullptr);
     }
-    void TearDown() override { engine::set_prefs(nullptr); }
-    engine::PrefStore store;
+    engine::PrefStore& store = world.services().prefs();
 };
 
 TEST_F(GameDataTest, MadeOnFirstUseAndKeptAcrossLoads) {

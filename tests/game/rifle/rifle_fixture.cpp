@@ -6,6 +6,7 @@
 #include "engine/core/paths.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_file.h"
+#include "engine/core/world_internal.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
 #include "game/core/names.h"
@@ -36,11 +37,9 @@ void RifleRecorder::set_final_target(glm::vec3 p) {
 
 void RifleTest::SetUp() {
     WorldTest::SetUp();
-    engine::set_prefs(&store);
     game::game_data::set_Instance(nullptr);
-    engine::input() = engine::Input();
-    world.add_system(&engine::input());
-    world.add_system(&engine::physics_system(world));
+    engine::internals(world).add_system(&engine::input());
+    engine::internals(world).add_system(&engine::physics_system(world));
     engine::random().seed(7);
     saved_content = engine::content_dir();
     engine::set_content_dir(std::filesystem::path(QUELMORIA_TEST_DATA) / "rifle");
@@ -54,13 +53,8 @@ void RifleTest::SetUp() {
 }
 
 void RifleTest::TearDown() {
-    world.remove_system(&engine::physics_system(world));
-    engine::discard_physics_system(world);
-    world.remove_system(&engine::input());
-    engine::input() = engine::Input();
     engine::set_content_dir(saved_content);
     engine::clear_template_cache();
-    engine::set_prefs(nullptr);
     game::GameManager::level_no = 0;
     game::Gun::Zooming = false;
     game::MouseLook::sensitivity = 1;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/services.h"
 #include "engine/prefs/pref_store.h"
 #include "tests/engine/core/world_fixture.h"
 
@@ -58,7 +59,7 @@ class RifleTest : public WorldTest {
     // Steps frames of exactly one physics step each.
     void steps(int n);
 
-    engine::PrefStore store;
+    engine::PrefStore& store = world.services().prefs();
 };
 
 }  // namespace test
