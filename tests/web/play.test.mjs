@@ -161,6 +161,20 @@ test('level 1 is played by touch, drawn, and its reward survives a reload', asyn
   const score = await game.gui('current_score');
   assert.ok(score >= 5, `the first shot down the range scored ${score}`);
 
+  // Two fingers at once: one keeps aiming while the other taps Shoot.
+  const fire = await game.centre('Canvas/HUD/Shoot');
+  const aimFrom = await look(game);
+  const left = await game.gui('bullet_remaining');
+  await game.touch('touchStart', [middle]);
+  await game.touch('touchMove', [{x: middle.x + 40, y: middle.y}]);
+  await game.touch('touchStart', [{x: middle.x + 40, y: middle.y}, fire]);
+  await game.touch('touchMove', [{x: middle.x + 80, y: middle.y}, fire]);
+  await game.touch('touchEnd', [{x: middle.x + 80, y: middle.y}]);
+  await game.touch('touchEnd', []);
+  await game.frames(60);
+  assert.equal(await game.gui('bullet_remaining'), left - 1, 'the second finger fired no shot');
+  assert.notEqual(await look(game), aimFrom, 'the first finger stopped aiming');
+
   // The picture: a real frame of the level (sky above, ground below, the scope and HUD drawn).
   // Kept beside the page for a person to look at.
   const shot = await game.page.screenshot({path: join(webDir, '..', 'web-test-shot.png')});
