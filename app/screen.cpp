@@ -1,30 +1,15 @@
 #include "app/screen.h"
 
-#include <filesystem>
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/paths.h"
 #include "engine/input/input.h"
 #include "engine/render/image.h"
 #include "engine/scene_render/frame_builder.h"
+#include "engine/scene_render/pictures.h"
 
 namespace app {
 namespace {
-
-// Pictures of content/pictures (and generated ones) become textures by file name.
-void register_pictures(engine::render::Renderer& r) {
-    std::error_code ec;
-    for (const auto& base : {engine::content_dir(), engine::generated_dir()}) {
-        const auto dir = base / "pictures";
-        if (!std::filesystem::is_directory(dir, ec)) continue;
-        for (const auto& e : std::filesystem::recursive_directory_iterator(dir, ec)) {
-            if (e.path().extension() != ".png") continue;
-            auto rel = std::filesystem::relative(e.path(), dir, ec).replace_extension();
-            r.register_png(rel.generic_string(), e.path());
-        }
-    }
-}
 
 // Window pixels have a top-left origin; the game's screen positions are bottom-left.
 glm::vec2 to_screen(const engine::window::Window& w, glm::vec2 p) {
@@ -42,7 +27,7 @@ bool Screen::open(bool hidden, bool resizable) {
         engine::log_error("cannot start the renderer");
         return false;
     }
-    register_pictures(renderer_);
+    engine::register_content_pictures(renderer_);
     return true;
 }
 

@@ -11,7 +11,7 @@ class NodeScript;
 class NodeRef {
 public:
     NodeRef() = default;
-    NodeRef(const SceneNode* node);  // NOLINT: implicit on purpose, as engines' object fields
+    NodeRef(const SceneNode* node);  // NOLINT: implicit on purpose: fields take a node as is
     NodeRef(std::nullptr_t) {}
 
     SceneNode* get() const;

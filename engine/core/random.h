@@ -14,7 +14,7 @@ public:
     uint32_t next_u32() { return static_cast<uint32_t>(gen_()); }
     // Whole number from a to b, both ends included (a > b is swapped).
     int range_int(int a, int b);
-    // Unity-style exclusive upper end: a to b-1 (returns a when b <= a).
+    // Exclusive upper end, to pick an index below a count: a to b-1 (returns a when b <= a).
     int range_int_exclusive(int a, int b);
     // Uniform real in [a, b].
     float range_float(float a, float b);

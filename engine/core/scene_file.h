@@ -81,7 +81,7 @@ SceneNode* instantiate(const TemplateRef& tmpl, const glm::vec3& position, const
 SceneNode* instantiate(const TemplateRef& tmpl, SceneNode* parent = nullptr);
 
 // Clones a live node and its subtree with their scripts and field values (references
-// within the subtree point into the copy, as engines do).
+// within the subtree point into the copy, so a clone is wired to itself, not its original).
 SceneNode* clone_node(SceneNode* original, const glm::vec3& position, const glm::quat& rotation,
                       SceneNode* parent = nullptr);
 

@@ -378,10 +378,16 @@ bool World::send(SceneNode* target, std::string_view name, const Value& arg, Sen
     return send(target, MessageName(name), arg, mode);
 }
 
-bool World::call(NodeScript* script, std::string_view method, const Value& arg, json* result) {
+bool World::call(NodeScript* script, std::string_view method, const Value& arg, json* result,
+                 SendMode mode) {
     if (!script || script->destroyed_) return false;
     const MethodInfo* m = script->type().method(method);
-    if (!m) return false;
+    if (!m) {
+        if (mode == SendMode::Plain)
+            log_warning("Call " + std::string(method) + " has no receiver on " +
+                        script->type().name + " of " + script->node().name() + "!");
+        return false;
+    }
     return m->thunk(script, *m, arg, result);
 }
 

@@ -95,8 +95,9 @@ public:
     bool send(SceneNode* target, std::string_view name, const Value& arg = {},
               SendMode mode = SendMode::Plain);
     // Calls a method on one script; false when it has none or the argument does not fit.
+    // In plain mode a script without the method logs a warning, so a misspelt name shows.
     bool call(NodeScript* script, std::string_view method, const Value& arg = {},
-              json* result = nullptr);
+              json* result = nullptr, SendMode mode = SendMode::Plain);
 
     // Step tasks running (scripts start and stop them through NodeScript).
     size_t task_count() const;

@@ -1,8 +1,8 @@
 #pragma once
 // Physics components of scene nodes: colliders give a node a shape, a Rigidbody makes the
-// colliders of its node and of its descendants one moving body (a compound), as common
-// engines do. The PhysicsSystem of the node's world turns them into bodies of the physics
-// world and keeps both sides in step.
+// colliders of its node and of its descendants one moving body (a compound), so one object
+// can be built from several shapes. The PhysicsSystem of the node's world turns them into
+// bodies of the physics world and keeps both sides in step.
 //
 // Glossary:
 //  - live: enabled, and its node active in hierarchy. Only live components have bodies.

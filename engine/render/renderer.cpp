@@ -13,6 +13,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/gpu_texture.h"
 #include "engine/render/image.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/particle_batch.h"
@@ -37,20 +38,43 @@ struct GpuMesh {
     GLsizei index_count = 0;
 };
 
-struct Texture {
-    GLuint id = 0;
-    int width = 0, height = 0;
+// A rectangle in GL window pixels, origin bottom-left, x1 and y1 exclusive.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
+
+// Narrows `box` past every occluder that spans it fully across and covers one of its edges,
+// as the scope's black side bars do; pixels hidden that way need no 3D drawing at all.
+PixelBox uncovered(PixelBox box, const std::vector<PixelBox>& occluders) {
+    for (bool changed = true; changed && !box.empty();) {
+        changed = false;
+        for (const PixelBox& o : occluders) {
+            const PixelBox before = box;
+            if (o.y0 <= box.y0 && o.y1 >= box.y1) {
+                if (o.x0 <= box.x0 && o.x1 > box.x0) box.x0 = o.x1;
+                if (o.x1 >= box.x1 && o.x0 < box.x1) box.x1 = o.x0;
+            }
+            if (o.x0 <= box.x0 && o.x1 >= box.x1) {
+                if (o.y0 <= box.y0 && o.y1 > box.y0) box.y0 = o.y1;
+                if (o.y1 >= box.y1 && o.y0 < box.y1) box.y1 = o.y0;
+            }
+            changed = changed || before.x0 != box.x0 || before.x1 != box.x1 ||
+                      before.y0 != box.y0 || before.y1 != box.y1;
+        }
+    }
+    return box;
+}
 
 struct TextEntry {
     Texture texture;
     uint64_t last_used = 0;
 };
 
-GLuint compile(GLenum type, const char* body, const char* what) {
+GLuint compile(GLenum type, const char* body, const std::string& defines, const char* what) {
     GLuint shader = glCreateShader(type);
-    const char* sources[] = {shaders::kHeader, body};
-    glShaderSource(shader, 2, sources, nullptr);
+    const char* sources[] = {shaders::kHeader, defines.c_str(), body};
+    glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -64,9 +88,11 @@ GLuint compile(GLenum type, const char* body, const char* what) {
     return shader;
 }
 
-GLuint link(const char* vertex, const char* fragment, const char* what) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex, what);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, what);
+// `defines` are "#define NAME" lines that pick a variant of the sources.
+GLuint link(const char* vertex, const char* fragment, const std::string& defines,
+            const char* what) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, defines, what);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, defines, what);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -88,28 +114,6 @@ GLuint link(const char* vertex, const char* fragment, const char* what) {
         return 0;
     }
     return program;
-}
-
-// Uploads rows top first so that texture v = 1 is the image's top row, as the meshes expect.
-Texture upload(int width, int height, const uint8_t* rgba, bool repeat) {
-    std::vector<uint8_t> flipped(static_cast<std::size_t>(width) * height * 4);
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::copy_n(rgba + static_cast<std::size_t>(height - 1 - y) * row, row,
-                    flipped.begin() + static_cast<std::ptrdiff_t>(y * row));
-    Texture t{0, width, height};
-    glGenTextures(1, &t.id);
-    glBindTexture(GL_TEXTURE_2D, t.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 flipped.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    return t;
 }
 
 GpuMesh upload(const MeshData& data) {
@@ -156,18 +160,92 @@ float max_axis_scale(const glm::mat4& m) {
         {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
 }
 
+// Where a pass draws in the window and how its camera projects.
+struct PassView {
+    int x = 0, y = 0, width = 0, height = 0;
+    glm::mat4 view_proj{1};
+    std::array<glm::vec4, 6> planes;
+
+    PassView(const CameraView& cam, int frame_width, int frame_height) {
+        x = static_cast<int>(std::lround(cam.viewport.x * frame_width));
+        y = static_cast<int>(std::lround(cam.viewport.y * frame_height));
+        width = static_cast<int>(std::lround(cam.viewport.z * frame_width));
+        height = static_cast<int>(std::lround(cam.viewport.w * frame_height));
+        if (empty()) return;
+        const float aspect = static_cast<float>(width) / static_cast<float>(height);
+        view_proj = projection_matrix(cam, aspect) * view_matrix(cam);
+        planes = frustum_planes(view_proj);
+    }
+    bool empty() const { return width <= 0 || height <= 0; }
+    // Some of the item's bounding sphere is inside the view.
+    bool sees(const DrawItem& item) const {
+        const glm::vec3 centre(item.model[3]);
+        const float radius = mesh_bounding_radius(item.shape) * max_axis_scale(item.model);
+        for (const auto& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+    // All of the item lies between the near and far planes, so nothing of it is clipped there.
+    bool holds_in_depth(const DrawItem& item) const {
+        const glm::vec3 centre(item.model[3]);
+        const float radius = mesh_bounding_radius(item.shape) * max_axis_scale(item.model);
+        for (int i : {4, 5})
+            if (glm::dot(glm::vec3(planes[i]), centre) + planes[i].w < radius) return false;
+        return true;
+    }
+};
+
+// Variant bits of the mesh and UI programs; each names the "#define" it adds to the sources.
+// kMeshOccluder puts every vertex on the near plane, for drawing into depth alone.
+enum MeshVariant : unsigned {
+    kMeshTextured = 1,
+    kMeshLit = 2,
+    kMeshOpaque = 4,
+    kMeshCutout = 8,
+    kMeshOccluder = 16
+};
+constexpr unsigned kMeshVariants = 32;
+// kUiOccluder writes only depth, at the near plane.
+enum UiVariant : unsigned { kUiTextured = 1, kUiRadial = 2, kUiOccluder = 4 };
+constexpr unsigned kUiVariants = 8;
+
+std::string mesh_defines(unsigned v) {
+    std::string out;
+    if (v & kMeshTextured) out += "#define TEXTURED\n";
+    if (v & kMeshLit) out += "#define LIT\n";
+    if (v & kMeshOpaque) out += "#define OPAQUE\n";
+    if (v & kMeshCutout) out += "#define CUTOUT\n";
+    if (v & kMeshOccluder) out += "#define OCCLUDER\n";
+    return out;
+}
+
+std::string ui_defines(unsigned v) {
+    std::string out;
+    if (v & kUiTextured) out += "#define TEXTURED\n";
+    if (v & kUiRadial) out += "#define RADIAL\n";
+    if (v & kUiOccluder) out += "#define OCCLUDER\n";
+    return out;
+}
+
 }  // namespace
 
 struct Renderer::Impl {
     bool ready = false;
     GpuMesh meshes[kShapeCount];
     GLuint empty_vao = 0;
+    // Bilinear without mipmaps, clamped [0] and repeating [1]: for UI rects drawn at their
+    // texture's size or larger, where mipmaps are never read but would still cost the
+    // software rasteriser a level-of-detail computation per pixel.
+    GLuint magnify_samplers[2] = {0, 0};
 
     struct MeshProgram {
         GLuint id = 0;
-        GLint model, view_proj, normal_matrix, tiling, color, lit, cutout, camera, ambient, sun_dir,
-            sun_color, fog_color, fog_density, texture;
-    } mesh;
+        GLint model, view_proj, normal_matrix, tiling, color, camera, ambient, sun_dir, sun_color,
+            fog_color, fog_density, texture;
+        // The pass whose camera and environment the program holds.
+        uint64_t pass = 0;
+    };
+    MeshProgram mesh[kMeshVariants];
     struct SkyProgram {
         GLuint id = 0;
         GLint inv_view_proj, tint, rotation, sun_dir, sun_color, fog_color, fog_amount, clouds;
@@ -175,7 +253,17 @@ struct Renderer::Impl {
     struct UiProgram {
         GLuint id = 0;
         GLint screen, rect, uv, color, texture, radial, turn;
-    } ui;
+        uint64_t frame = 0;
+    };
+    UiProgram ui[kUiVariants];
+
+    // What every mesh program of the current pass is given once, when first used in it.
+    struct PassUniforms {
+        uint64_t serial = 0;
+        glm::mat4 view_proj{1};
+        glm::vec3 camera{0}, ambient{0}, sun_dir{0, -1, 0}, sun_color{1}, fog_color{0};
+        float fog_density = 0;
+    } pass_uniforms;
 
     std::unordered_map<std::string, Texture> textures;
     std::unordered_set<std::string> warned_textures;
@@ -191,6 +279,8 @@ struct Renderer::Impl {
     GLenum front_face = GL_CW;
 
     bool build_programs();
+    MeshProgram* mesh_program(unsigned variant);
+    UiProgram* ui_program(unsigned variant, glm::vec2 screen);
     const Texture& texture(const std::string& name);
     const TextEntry* text_texture(const std::string& text, int px, int wrap, TextAlign align);
     void set_front_face(GLenum face) {
@@ -198,8 +288,22 @@ struct Renderer::Impl {
         front_face = face;
     }
     void draw_mesh(MeshShape shape, const glm::mat4& model, const Material& material,
-                   GLuint texture_id, bool cutout);
-    void draw_pass(const ScenePass& pass, int frame_width, int frame_height);
+                   const Texture& texture, bool opaque);
+    // What hides the pass: `occluders` are window boxes of opaque UI, `hidden` top-left rects of
+    // opaque UI parts, `over` the later passes that keep the colour below them.
+    void draw_pass(const ScenePass& pass, int frame_width, int frame_height,
+                   const std::vector<PixelBox>& occluders, const std::vector<glm::vec4>& hidden,
+                   const std::vector<const ScenePass*>& over);
+    // Marks in the depth buffer, as nearest of all, where the opaque meshes of a later pass
+    // will paint over this one.
+    void draw_pass_occluders(const ScenePass& later, int frame_width, int frame_height);
+    // Marks the hidden rects in the depth buffer as nearest of all, so the depth test turns
+    // away every scene pixel under them before it is shaded.
+    void draw_occluders(const std::vector<glm::vec4>& hidden, int frame_width, int frame_height);
+    // Pixels rects of the UI item that hide everything under them.
+    void hidden_rects(const UiItem& item, std::vector<glm::vec4>& out);
+    // A UI rect that hides everything under it: fully opaque colour and texture, no fill.
+    bool hides_below(const UiItem& item);
     void draw_sky(const ScenePass& pass, float aspect);
     void draw_ui(const Frame& frame);
     void evict_texts();
@@ -207,25 +311,13 @@ struct Renderer::Impl {
 };
 
 bool Renderer::Impl::build_programs() {
-    mesh.id = link(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
-    sky.id = link(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
-    ui.id = link(shaders::kUiVertex, shaders::kUiFragment, "ui");
-    if (!mesh.id || !sky.id || !ui.id) return false;
+    sky.id = link(shaders::kSkyVertex, shaders::kSkyFragment, "", "sky");
+    // The richest variants are built now so that a shader fault shows at start-up; the
+    // others follow on first use.
+    if (!sky.id || !mesh_program(kMeshTextured | kMeshLit | kMeshOpaque | kMeshCutout) ||
+        !ui_program(kUiTextured | kUiRadial, glm::vec2(1)))
+        return false;
     auto at = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-    mesh.model = at(mesh.id, "u_model");
-    mesh.view_proj = at(mesh.id, "u_view_proj");
-    mesh.normal_matrix = at(mesh.id, "u_normal_matrix");
-    mesh.tiling = at(mesh.id, "u_tiling");
-    mesh.color = at(mesh.id, "u_color");
-    mesh.lit = at(mesh.id, "u_lit");
-    mesh.cutout = at(mesh.id, "u_cutout");
-    mesh.camera = at(mesh.id, "u_camera");
-    mesh.ambient = at(mesh.id, "u_ambient");
-    mesh.sun_dir = at(mesh.id, "u_sun_dir");
-    mesh.sun_color = at(mesh.id, "u_sun_color");
-    mesh.fog_color = at(mesh.id, "u_fog_color");
-    mesh.fog_density = at(mesh.id, "u_fog_density");
-    mesh.texture = at(mesh.id, "u_texture");
     sky.inv_view_proj = at(sky.id, "u_inv_view_proj");
     sky.tint = at(sky.id, "u_tint");
     sky.rotation = at(sky.id, "u_rotation");
@@ -234,14 +326,67 @@ bool Renderer::Impl::build_programs() {
     sky.fog_color = at(sky.id, "u_fog_color");
     sky.fog_amount = at(sky.id, "u_fog_amount");
     sky.clouds = at(sky.id, "u_clouds");
-    ui.screen = at(ui.id, "u_screen");
-    ui.rect = at(ui.id, "u_rect");
-    ui.uv = at(ui.id, "u_uv");
-    ui.color = at(ui.id, "u_color");
-    ui.texture = at(ui.id, "u_texture");
-    ui.radial = at(ui.id, "u_radial");
-    ui.turn = at(ui.id, "u_turn");
     return true;
+}
+
+Renderer::Impl::MeshProgram* Renderer::Impl::mesh_program(unsigned variant) {
+    MeshProgram& p = mesh[variant];
+    if (!p.id) {
+        p.id = link(shaders::kMeshVertex, shaders::kMeshFragment, mesh_defines(variant), "mesh");
+        if (!p.id) return nullptr;
+        auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+        p.model = at("u_model");
+        p.view_proj = at("u_view_proj");
+        p.normal_matrix = at("u_normal_matrix");
+        p.tiling = at("u_tiling");
+        p.color = at("u_color");
+        p.camera = at("u_camera");
+        p.ambient = at("u_ambient");
+        p.sun_dir = at("u_sun_dir");
+        p.sun_color = at("u_sun_color");
+        p.fog_color = at("u_fog_color");
+        p.fog_density = at("u_fog_density");
+        p.texture = at("u_texture");
+        p.pass = 0;
+    }
+    glUseProgram(p.id);
+    const PassUniforms& u = pass_uniforms;
+    if (p.pass != u.serial) {
+        glUniform1i(p.texture, 0);
+        glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, glm::value_ptr(u.view_proj));
+        glUniform3fv(p.camera, 1, glm::value_ptr(u.camera));
+        glUniform3fv(p.ambient, 1, glm::value_ptr(u.ambient));
+        glUniform3fv(p.sun_dir, 1, glm::value_ptr(u.sun_dir));
+        glUniform3fv(p.sun_color, 1, glm::value_ptr(u.sun_color));
+        glUniform3fv(p.fog_color, 1, glm::value_ptr(u.fog_color));
+        glUniform1f(p.fog_density, u.fog_density);
+        p.pass = u.serial;
+    }
+    return &p;
+}
+
+Renderer::Impl::UiProgram* Renderer::Impl::ui_program(unsigned variant, glm::vec2 screen) {
+    UiProgram& p = ui[variant];
+    if (!p.id) {
+        p.id = link(shaders::kUiVertex, shaders::kUiFragment, ui_defines(variant), "ui");
+        if (!p.id) return nullptr;
+        auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+        p.screen = at("u_screen");
+        p.rect = at("u_rect");
+        p.uv = at("u_uv");
+        p.color = at("u_color");
+        p.texture = at("u_texture");
+        p.radial = at("u_radial");
+        p.turn = at("u_turn");
+        p.frame = 0;
+    }
+    glUseProgram(p.id);
+    if (p.frame != frame_index) {
+        glUniform1i(p.texture, 0);
+        glUniform2f(p.screen, screen.x, screen.y);
+        p.frame = frame_index;
+    }
+    return &p;
 }
 
 const Texture& Renderer::Impl::texture(const std::string& name) {
@@ -267,7 +412,7 @@ const TextEntry* Renderer::Impl::text_texture(const std::string& str, int px, in
         Image image = text.render(str, px, wrap, align);
         TextEntry entry;
         if (!image.empty())
-            entry.texture = upload(image.width, image.height, image.rgba.data(), false);
+            entry.texture = upload_texture(image.width, image.height, image.rgba.data(), false);
         it = text_cache.emplace(std::move(key), entry).first;
     }
     it->second.last_used = frame_index;
@@ -289,7 +434,14 @@ void Renderer::Impl::evict_texts() {
 }
 
 void Renderer::Impl::draw_mesh(MeshShape shape, const glm::mat4& model, const Material& material,
-                               GLuint texture_id, bool cutout) {
+                               const Texture& tex, bool opaque) {
+    unsigned variant = 0;
+    if (!tex.all_white) variant |= kMeshTextured;
+    if (!material.unlit) variant |= kMeshLit;
+    if (opaque) variant |= kMeshOpaque;
+    if (opaque && tex.has_cutout) variant |= kMeshCutout;
+    const MeshProgram* p = mesh_program(variant);
+    if (!p) return;
     const GpuMesh& m = meshes[static_cast<int>(shape)];
     glm::mat3 linear(model);
     // The world-to-GL mirror already flips winding; a mirrored model flips it back.
@@ -298,93 +450,161 @@ void Renderer::Impl::draw_mesh(MeshShape shape, const glm::mat4& model, const Ma
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);
-    glm::mat3 normal_matrix = glm::transpose(glm::inverse(linear));
-    glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(mesh.normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
-    glUniform2fv(mesh.tiling, 1, glm::value_ptr(material.tiling));
-    glUniform4fv(mesh.color, 1, glm::value_ptr(material.color));
-    glUniform1i(mesh.lit, material.unlit ? 0 : 1);
-    glUniform1i(mesh.cutout, cutout ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, texture_id);
+    glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(model));
+    if (variant & kMeshLit) {
+        glm::mat3 normal_matrix = glm::transpose(glm::inverse(linear));
+        glUniformMatrix3fv(p->normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
+    }
+    glUniform2fv(p->tiling, 1, glm::value_ptr(material.tiling));
+    glUniform4fv(p->color, 1, glm::value_ptr(material.color));
+    glBindTexture(GL_TEXTURE_2D, tex.id);
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr);
     ++stats.draw_calls;
     stats.triangles += m.index_count / 3;
 }
 
-void Renderer::Impl::draw_pass(const ScenePass& pass, int frame_width, int frame_height) {
+bool Renderer::Impl::hides_below(const UiItem& item) {
+    return item.kind == UiItem::Kind::Rect && item.rotation == 0 && item.color.w >= 1 &&
+           (item.fill == FillMode::None || item.fill_amount >= 1) && texture(item.texture).opaque;
+}
+
+void Renderer::Impl::hidden_rects(const UiItem& item, std::vector<glm::vec4>& out) {
+    if (item.kind != UiItem::Kind::Rect || item.rotation != 0 || item.color.w < 1 ||
+        item.fill != FillMode::None)
+        return;
+    const glm::vec4& r = item.rect;
+    const Texture& tex = texture(item.texture);
+    if (tex.opaque) {
+        out.push_back(r);
+        return;
+    }
+    // The opaque parts hold only when each pixel reads the texels next to its own.
+    if (r.z < static_cast<float>(tex.width) || r.w < static_cast<float>(tex.height)) return;
+    for (const glm::vec4& part : tex.opaque_parts)
+        out.push_back({r.x + part.x * r.z, r.y + part.y * r.w, (part.z - part.x) * r.z,
+                       (part.w - part.y) * r.w});
+}
+
+void Renderer::Impl::draw_occluders(const std::vector<glm::vec4>& hidden, int frame_width,
+                                    int frame_height) {
+    if (hidden.empty()) return;
+    const UiProgram* p = ui_program(kUiOccluder, glm::vec2(frame_width, frame_height));
+    if (!p) return;
+    glViewport(0, 0, frame_width, frame_height);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(empty_vao);
+    for (const glm::vec4& r : hidden) {
+        glUniform4fv(p->rect, 1, glm::value_ptr(r));
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        ++stats.draw_calls;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void Renderer::Impl::draw_pass_occluders(const ScenePass& later, int frame_width,
+                                         int frame_height) {
+    const PassView view(later.camera, frame_width, frame_height);
+    if (view.empty()) return;
+    MeshProgram* p = nullptr;
+    for (const DrawItem& item : later.items) {
+        // A transparent or cut-out mesh lets this pass show through; a mesh reaching past the
+        // near or far plane is clipped there in its own pass but would not be here.
+        if (item.material.transparent || texture(item.material.texture).has_cutout ||
+            !view.sees(item) || !view.holds_in_depth(item))
+            continue;
+        if (!p) {
+            p = mesh_program(kMeshOccluder);
+            if (!p) return;
+            glUniformMatrix4fv(p->view_proj, 1, GL_FALSE, glm::value_ptr(view.view_proj));
+            // Its next ordinary use must set this pass's camera again.
+            p->pass = 0;
+            glViewport(view.x, view.y, view.width, view.height);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_ALWAYS);
+            glDisable(GL_BLEND);
+        }
+        const GpuMesh& m = meshes[static_cast<int>(item.shape)];
+        set_front_face(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
+        if (item.material.double_sided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr);
+        ++stats.draw_calls;
+    }
+    if (p) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void Renderer::Impl::draw_pass(const ScenePass& pass, int frame_width, int frame_height,
+                               const std::vector<PixelBox>& occluders,
+                               const std::vector<glm::vec4>& hidden,
+                               const std::vector<const ScenePass*>& over) {
     const CameraView& cam = pass.camera;
-    int vx = static_cast<int>(std::lround(cam.viewport.x * frame_width));
-    int vy = static_cast<int>(std::lround(cam.viewport.y * frame_height));
-    int vw = static_cast<int>(std::lround(cam.viewport.z * frame_width));
-    int vh = static_cast<int>(std::lround(cam.viewport.w * frame_height));
-    if (vw <= 0 || vh <= 0) return;
-    glViewport(vx, vy, vw, vh);
+    const PassView view(cam, frame_width, frame_height);
+    if (view.empty()) return;
+    const int vx = view.x, vy = view.y, vw = view.width, vh = view.height;
+    const PixelBox shown = uncovered({vx, vy, vx + vw, vy + vh}, occluders);
+    if (shown.empty()) return;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(vx, vy, vw, vh);
+    glScissor(shown.x0, shown.y0, shown.x1 - shown.x0, shown.y1 - shown.y0);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    draw_occluders(hidden, frame_width, frame_height);
+    for (const ScenePass* later : over) draw_pass_occluders(*later, frame_width, frame_height);
+    glViewport(vx, vy, vw, vh);
 
     float aspect = static_cast<float>(vw) / static_cast<float>(vh);
-    glm::mat4 view_proj = projection_matrix(cam, aspect) * view_matrix(cam);
-    auto planes = frustum_planes(view_proj);
-    auto visible = [&](const DrawItem& item) {
-        glm::vec3 centre(item.model[3]);
-        float radius = mesh_bounding_radius(item.shape) * max_axis_scale(item.model);
-        for (const auto& p : planes)
-            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
-        return true;
-    };
+    const glm::mat4& view_proj = view.view_proj;
+    auto visible = [&](const DrawItem& item) { return view.sees(item); };
 
     const Environment& env = pass.env;
-    glm::vec3 sun_dir = glm::length(env.sun_direction) > 0 ? glm::normalize(env.sun_direction)
-                                                           : glm::vec3(0, -1, 0);
-    glUseProgram(mesh.id);
-    glUniform1i(mesh.texture, 0);
+    PassUniforms& u = pass_uniforms;
+    ++u.serial;
+    u.view_proj = view_proj;
+    u.camera = cam.position;
+    u.ambient = env.ambient;
+    u.sun_dir = glm::length(env.sun_direction) > 0 ? glm::normalize(env.sun_direction)
+                                                   : glm::vec3(0, -1, 0);
+    u.sun_color = env.sun_color;
+    u.fog_color = env.fog_color;
+    u.fog_density = env.fog ? std::max(env.fog_density, 0.0f) : 0.0f;
     glActiveTexture(GL_TEXTURE0);
-    glUniformMatrix4fv(mesh.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
-    glUniform3fv(mesh.camera, 1, glm::value_ptr(cam.position));
-    glUniform3fv(mesh.ambient, 1, glm::value_ptr(env.ambient));
-    glUniform3fv(mesh.sun_dir, 1, glm::value_ptr(sun_dir));
-    glUniform3fv(mesh.sun_color, 1, glm::value_ptr(env.sun_color));
-    glUniform3fv(mesh.fog_color, 1, glm::value_ptr(env.fog_color));
-    glUniform1f(mesh.fog_density, env.fog ? std::max(env.fog_density, 0.0f) : 0.0f);
 
-    // Opaque first, grouped by texture and shape to spare state changes.
-    struct Opaque {
-        const DrawItem* item;
-        GLuint texture;
-    };
-    std::vector<Opaque> opaque;
-    struct Blended {
+    struct Sorted {
         float distance_sq;
         const DrawItem* item;
         const WorldText* text;
     };
-    std::vector<Blended> blended;
+    std::vector<Sorted> opaque, blended;
     opaque.reserve(pass.items.size());
     for (const DrawItem& item : pass.items) {
         if (!visible(item)) {
             ++stats.culled;
             continue;
         }
-        if (item.material.transparent) {
-            glm::vec3 d = glm::vec3(item.model[3]) - cam.position;
-            blended.push_back({glm::dot(d, d), &item, nullptr});
-        } else {
-            opaque.push_back({&item, texture(item.material.texture).id});
-        }
+        glm::vec3 d = glm::vec3(item.model[3]) - cam.position;
+        (item.material.transparent ? blended : opaque).push_back({glm::dot(d, d), &item, nullptr});
     }
-    std::stable_sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
-        if (a.texture != b.texture) return a.texture < b.texture;
-        return static_cast<int>(a.item->shape) < static_cast<int>(b.item->shape);
+    // Opaque nearest first, so the depth test turns away the hidden pixels before they are
+    // shaded; equal distances keep their submission order.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Sorted& a, const Sorted& b) {
+        return a.distance_sq < b.distance_sq;
     });
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glCullFace(GL_BACK);
-    for (const Opaque& o : opaque)
-        draw_mesh(o.item->shape, o.item->model, o.item->material, o.texture, true);
+    for (const Sorted& o : opaque)
+        draw_mesh(o.item->shape, o.item->model, o.item->material, texture(o.item->material.texture),
+                  true);
 
     if (cam.clear_color) draw_sky(pass, aspect);
 
@@ -392,19 +612,17 @@ void Renderer::Impl::draw_pass(const ScenePass& pass, int frame_width, int frame
         glm::vec3 d = glm::vec3(t.model[3]) - cam.position;
         blended.push_back({glm::dot(d, d), nullptr, &t});
     }
-    if (blended.empty()) return;
     // Farthest first; equal distances keep their submission order.
-    std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
+    std::stable_sort(blended.begin(), blended.end(), [](const Sorted& a, const Sorted& b) {
         return a.distance_sq > b.distance_sq;
     });
-    glUseProgram(mesh.id);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glDepthMask(GL_FALSE);
-    for (const Blended& b : blended) {
+    for (const Sorted& b : blended) {
         if (b.item) {
             draw_mesh(b.item->shape, b.item->model, b.item->material,
-                      texture(b.item->material.texture).id, false);
+                      texture(b.item->material.texture), false);
             continue;
         }
         const WorldText& t = *b.text;
@@ -420,10 +638,12 @@ void Renderer::Impl::draw_pass(const ScenePass& pass, int frame_width, int frame
         m.transparent = true;
         m.double_sided = true;
         draw_mesh(MeshShape::Quad, t.model * glm::scale(glm::mat4(1), glm::vec3(width, height, 1)),
-                  m, entry->texture.id, false);
+                  m, entry->texture, false);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    // Particles last, in this pass's viewport and scissor.
+    stats.draw_calls += particles.draw(pass, frame_width, frame_height);
 }
 
 void Renderer::Impl::draw_sky(const ScenePass& pass, float aspect) {
@@ -439,10 +659,11 @@ void Renderer::Impl::draw_sky(const ScenePass& pass, float aspect) {
             std::max(env.fog_density, 0.0f) * std::min(pass.camera.far_plane, kHorizonDistance);
         fog_amount = 1 - std::exp(-fd * fd);
     }
+    const float rotation = glm::radians(env.sky_rotation_deg);
     glUseProgram(sky.id);
     glUniformMatrix4fv(sky.inv_view_proj, 1, GL_FALSE, glm::value_ptr(inv));
     glUniform3fv(sky.tint, 1, glm::value_ptr(glm::vec3(env.sky_tint)));
-    glUniform1f(sky.rotation, glm::radians(env.sky_rotation_deg));
+    glUniform2f(sky.rotation, std::cos(rotation), std::sin(rotation));
     glUniform3fv(sky.sun_dir, 1, glm::value_ptr(sun_dir));
     glUniform3fv(sky.sun_color, 1, glm::value_ptr(env.sun_color));
     glUniform3fv(sky.fog_color, 1, glm::value_ptr(env.fog_color));
@@ -466,28 +687,29 @@ void Renderer::Impl::draw_ui(const Frame& frame) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
+    bool blending = true;
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glUseProgram(ui.id);
-    glUniform1i(ui.texture, 0);
     glActiveTexture(GL_TEXTURE0);
-    glUniform2f(ui.screen, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    const glm::vec2 screen(static_cast<float>(frame.width), static_cast<float>(frame.height));
     glBindVertexArray(empty_vao);
     for (const UiItem& item : frame.ui) {
         glm::vec4 rect = item.rect;
         // Texture v runs bottom to top, the rect top to bottom.
         glm::vec4 uv(0, 1, 1, 0);
+        unsigned variant = 0;
         float radial = -1;
-        GLuint texture_id = 0;
+        const Texture* tex = nullptr;
         if (item.kind == UiItem::Kind::Rect) {
             float amount = std::clamp(item.fill_amount, 0.0f, 1.0f);
             if (item.fill != FillMode::None && amount <= 0) continue;
             if (item.fill == FillMode::Horizontal) {
                 rect.z *= amount;
                 uv.z = amount;
-            } else if (item.fill == FillMode::Radial) {
+            } else if (item.fill == FillMode::Radial && amount < 1) {
                 radial = amount;
+                variant |= kUiRadial;
             }
-            texture_id = texture(item.texture).id;
+            tex = &texture(item.texture);
         } else {
             int px = std::max(1, static_cast<int>(std::lround(item.font_px)));
             int wrap = rect.z >= 1 ? static_cast<int>(rect.z) : 0;
@@ -500,17 +722,47 @@ void Renderer::Impl::draw_ui(const Frame& frame) {
                                                         : rect.x + rect.z - w;
             // Whole pixels keep glyphs sharp.
             rect = glm::vec4(std::round(x), std::round(rect.y + (rect.w - h) / 2), w, h);
-            texture_id = entry->texture.id;
+            tex = &entry->texture;
         }
-        glUniform4fv(ui.rect, 1, glm::value_ptr(rect));
-        glUniform4fv(ui.uv, 1, glm::value_ptr(uv));
-        glUniform4fv(ui.color, 1, glm::value_ptr(item.color));
-        glUniform1f(ui.radial, radial);
-        glUniform3f(ui.turn, item.pivot.x, item.pivot.y, glm::radians(item.rotation));
-        glBindTexture(GL_TEXTURE_2D, texture_id);
+        if (!tex->all_white) variant |= kUiTextured;
+        const UiProgram* p = ui_program(variant, screen);
+        if (!p) continue;
+        // Blending reads the framebuffer back; what hides everything below needs none.
+        const bool blend = !hides_below(item);
+        if (blend != blending) {
+            if (blend)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+            blending = blend;
+        }
+        glUniform4fv(p->rect, 1, glm::value_ptr(rect));
+        glUniform4fv(p->uv, 1, glm::value_ptr(uv));
+        glUniform4fv(p->color, 1, glm::value_ptr(item.color));
+        if (variant & kUiRadial) glUniform1f(p->radial, radial);
+        glUniform3f(p->turn, item.pivot.x, item.pivot.y, glm::radians(item.rotation));
+        const bool magnified = rect.z >= static_cast<float>(tex->width) &&
+                               rect.w >= static_cast<float>(tex->height);
+        glBindSampler(0, magnified ? magnify_samplers[tex->repeat ? 1 : 0] : 0);
+        glBindTexture(GL_TEXTURE_2D, tex->id);
+        // Magnified, each pixel reads only the texels next to its own, so the clear parts of a
+        // large texture can be left out; a cropped or swept fill keeps the whole quad.
+        if (magnified && blend && item.fill == FillMode::None && !tex->visible_parts.empty()) {
+            for (const glm::vec4& part : tex->visible_parts) {
+                if (part.z <= part.x) continue;
+                const glm::vec4 sub(rect.x + part.x * rect.z, rect.y + part.y * rect.w,
+                                    (part.z - part.x) * rect.z, (part.w - part.y) * rect.w);
+                glUniform4fv(p->rect, 1, glm::value_ptr(sub));
+                glUniform4f(p->uv, part.x, 1 - part.y, part.z, 1 - part.w);
+                glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+                ++stats.draw_calls;
+            }
+            continue;
+        }
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         ++stats.draw_calls;
     }
+    glBindSampler(0, 0);
     glDisable(GL_BLEND);
 }
 
@@ -524,9 +776,19 @@ void Renderer::Impl::release() {
     if (empty_vao) glDeleteVertexArrays(1, &empty_vao);
     empty_vao = 0;
     particles.release();
-    for (GLuint p : {mesh.id, sky.id, ui.id})
-        if (p) glDeleteProgram(p);
-    mesh.id = sky.id = ui.id = 0;
+    if (magnify_samplers[0]) glDeleteSamplers(2, magnify_samplers);
+    magnify_samplers[0] = magnify_samplers[1] = 0;
+    for (MeshProgram& p : mesh) {
+        if (p.id) glDeleteProgram(p.id);
+        p = MeshProgram{};
+    }
+    for (UiProgram& p : ui) {
+        if (p.id) glDeleteProgram(p.id);
+        p = UiProgram{};
+    }
+    if (sky.id) glDeleteProgram(sky.id);
+    sky.id = 0;
+
     for (auto& [name, t] : textures) glDeleteTextures(1, &t.id);
     textures.clear();
     for (auto& [key, e] : text_cache)
@@ -556,9 +818,17 @@ bool Renderer::init(const std::filesystem::path& font) {
     for (int s = 0; s < kShapeCount; ++s)
         d.meshes[s] = upload(build_mesh(static_cast<MeshShape>(s)));
     glGenVertexArrays(1, &d.empty_vao);
+    glGenSamplers(2, d.magnify_samplers);
+    for (int i = 0; i < 2; ++i) {
+        const GLint wrap = i ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glSamplerParameteri(d.magnify_samplers[i], GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(d.magnify_samplers[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(d.magnify_samplers[i], GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(d.magnify_samplers[i], GL_TEXTURE_WRAP_T, wrap);
+    }
     for (const std::string& name : builtin_texture_names()) {
         Image image = make_builtin_texture(name);
-        d.textures[name] = upload(image.width, image.height, image.rgba.data(), true);
+        d.textures[name] = upload_texture(image.width, image.height, image.rgba.data(), true);
     }
     d.text.open(font);
     d.front_face = GL_CW;
@@ -604,9 +874,27 @@ void Renderer::render(const Frame& frame) {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (const ScenePass& pass : frame.passes) {
-        d.draw_pass(pass, frame.width, frame.height);
-        d.stats.draw_calls += d.particles.draw(pass, frame.width, frame.height);
+    // Window rects of the UI that hide the scene under them, bottom-left origin as GL counts.
+    std::vector<PixelBox> occluders;
+    std::vector<glm::vec4> hidden;
+    for (const UiItem& item : frame.ui) {
+        d.hidden_rects(item, hidden);
+        if (!d.hides_below(item)) continue;
+        const glm::vec4& r = item.rect;
+        // Only whole pixels inside the rect count as hidden.
+        occluders.push_back({static_cast<int>(std::ceil(r.x)),
+                             frame.height - static_cast<int>(std::floor(r.y + r.w)),
+                             static_cast<int>(std::floor(r.x + r.z)),
+                             frame.height - static_cast<int>(std::ceil(r.y))});
+    }
+    // A later pass that does not clear the colour paints its opaque meshes over the earlier
+    // ones, whatever they drew there.
+    std::vector<const ScenePass*> over;
+    for (std::size_t i = 0; i < frame.passes.size(); ++i) {
+        over.clear();
+        for (std::size_t j = i + 1; j < frame.passes.size(); ++j)
+            if (!frame.passes[j].camera.clear_color) over.push_back(&frame.passes[j]);
+        d.draw_pass(frame.passes[i], frame.width, frame.height, occluders, hidden, over);
     }
     d.draw_ui(frame);
     glDisable(GL_SCISSOR_TEST);
@@ -639,7 +927,7 @@ bool Renderer::register_texture(const std::string& name, int width, int height, 
                                 bool repeat) {
     Impl& d = *impl_;
     if (!d.ready || width <= 0 || height <= 0 || !rgba || name.empty()) return false;
-    Texture fresh = upload(width, height, rgba, repeat);
+    Texture fresh = upload_texture(width, height, rgba, repeat);
     auto it = d.textures.find(name);
     if (it != d.textures.end()) glDeleteTextures(1, &it->second.id);
     d.textures[name] = fresh;
@@ -678,7 +966,7 @@ void Renderer::remove_texture(const std::string& name) {
     // The fallback must always exist.
     if (name == "white") {
         Image image = make_builtin_texture("white");
-        d.textures["white"] = upload(image.width, image.height, image.rgba.data(), true);
+        d.textures["white"] = upload_texture(image.width, image.height, image.rgba.data(), true);
     }
 }
 

@@ -26,10 +26,18 @@ void main() {
     v_normal = u_normal_matrix * a_normal;
     v_uv = a_uv * u_tiling;
     gl_Position = u_view_proj * world;
+#ifdef OCCLUDER
+    gl_Position.z = -gl_Position.w;
+#endif
 }
 )";
 
 // Lambert from one sun plus ambient, a little Blinn specular, exp2 fog by eye distance.
+// Built in variants chosen per draw, so no pixel pays for what its material does not use:
+// TEXTURED samples the texture (a plain colour does not), LIT applies the sun, OPAQUE writes
+// alpha 1, CUTOUT discards texels below half alpha. Only CUTOUT discards: a shader that may
+// discard has its depth test run after shading on a software rasteriser, so every hidden pixel
+// would be shaded in full.
 const char* const kMeshFragment = R"(
 precision highp float;
 in vec3 v_world;
@@ -38,8 +46,6 @@ in vec2 v_uv;
 out vec4 o_color;
 uniform sampler2D u_texture;
 uniform vec4 u_color;
-uniform int u_lit;
-uniform int u_cutout;
 uniform vec3 u_camera;
 uniform vec3 u_ambient;
 uniform vec3 u_sun_dir;
@@ -47,27 +53,43 @@ uniform vec3 u_sun_color;
 uniform vec3 u_fog_color;
 uniform float u_fog_density;
 void main() {
+#ifdef TEXTURED
     vec4 texel = texture(u_texture, v_uv);
+#else
+    vec4 texel = vec4(1.0);
+#endif
+#ifdef CUTOUT
     // Cut-outs follow the texture alone, so an opaque material's colour alpha never hides it.
-    if (u_cutout != 0 && texel.a < 0.5) discard;
+    if (texel.a < 0.5) discard;
+#endif
     vec4 albedo = texel * u_color;
     vec3 to_eye = u_camera - v_world;
     float dist = length(to_eye);
     vec3 rgb = albedo.rgb;
-    if (u_lit != 0) {
-        vec3 n = normalize(v_normal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 l = -u_sun_dir;
-        float diffuse = max(dot(n, l), 0.0);
-        vec3 h = normalize(l + to_eye / max(dist, 1e-4));
-        float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.15 : 0.0;
-        rgb = rgb * (u_ambient + u_sun_color * diffuse) + u_sun_color * specular;
-    }
+#ifdef LIT
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 l = -u_sun_dir;
+    float diffuse = max(dot(n, l), 0.0);
+    vec3 h = normalize(l + to_eye / max(dist, 1e-4));
+    // x^32 by squaring: a software rasteriser pays far more for pow's log and exp.
+    float s2 = max(dot(n, h), 0.0);
+    s2 *= s2;
+    s2 *= s2;
+    s2 *= s2;
+    s2 *= s2;
+    float specular = diffuse > 0.0 ? s2 * s2 * 0.15 : 0.0;
+    rgb = rgb * (u_ambient + u_sun_color * diffuse) + u_sun_color * specular;
+#endif
     if (u_fog_density > 0.0) {
         float fd = u_fog_density * dist;
         rgb = mix(u_fog_color, rgb, exp(-fd * fd));
     }
-    o_color = vec4(rgb, u_cutout != 0 ? 1.0 : albedo.a);
+#ifdef OPAQUE
+    o_color = vec4(rgb, 1.0);
+#else
+    o_color = vec4(rgb, albedo.a);
+#endif
 }
 )";
 
@@ -91,24 +113,37 @@ precision highp float;
 in vec4 v_far;
 out vec4 o_color;
 uniform vec3 u_tint;
-uniform float u_rotation;
+// cos and sin of the sky rotation.
+uniform vec2 u_rotation;
 uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
 uniform vec3 u_fog_color;
 uniform float u_fog_amount;
 uniform sampler2D u_clouds;
 void main() {
-    vec3 dir = normalize(v_far.xyz / v_far.w);
+    // w is the same positive number at every far-plane point, so it cannot turn the direction.
+    vec3 dir = normalize(v_far.xyz);
     float e = dir.y;
     vec3 zenith = u_tint * 0.8;
     vec3 horizon = mix(u_tint, vec3(1.0), 0.5);
     vec3 below = mix(u_tint, vec3(0.42, 0.40, 0.36), 0.6);
-    vec3 col = e >= 0.0 ? mix(horizon, zenith, pow(e, 0.6))
-                        : mix(horizon, below, clamp(pow(-e, 0.4), 0.0, 1.0));
-    float sun = max(dot(dir, -u_sun_dir), 0.0);
-    col += u_sun_color * (pow(sun, 800.0) * 2.0 + pow(sun, 12.0) * 0.18);
-    float c = cos(u_rotation);
-    float s = sin(u_rotation);
+    float t = pow(abs(e), e >= 0.0 ? 0.6 : 0.4);
+    vec3 col = mix(horizon, e >= 0.0 ? zenith : below, min(t, 1.0));
+    // sun^800 for the disc and sun^12 for the glow, by squaring (cheaper than pow's log and
+    // exp on a software rasteriser): 800 = 512 + 256 + 32, 12 = 8 + 4.
+    float s1 = max(dot(dir, -u_sun_dir), 0.0);
+    float s4 = s1 * s1;
+    s4 *= s4;
+    float s8 = s4 * s4;
+    float s32 = s8 * s8;
+    s32 *= s32;
+    float s256 = s32 * s32;
+    s256 *= s256;
+    s256 *= s256;
+    float s512 = s256 * s256;
+    col += u_sun_color * (s512 * s256 * s32 * 2.0 + s8 * s4 * 0.18);
+    float c = u_rotation.x;
+    float s = u_rotation.y;
     vec3 r = vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z);
     if (r.y > 0.0) {
         vec2 uv = r.xz / (r.y + 0.15) * 1.3;
@@ -145,10 +180,14 @@ void main() {
     v_local = corner;
     v_uv = vec2(mix(u_uv.x, u_uv.z, corner.x), mix(u_uv.y, u_uv.w, corner.y));
     gl_Position = vec4(px.x / u_screen.x * 2.0 - 1.0, 1.0 - px.y / u_screen.y * 2.0, 0.0, 1.0);
+#ifdef OCCLUDER
+    gl_Position.z = -1.0;
+#endif
 }
 )";
 
-// Radial fill: clockwise from the top; u_radial < 0 turns it off.
+// Variants: TEXTURED samples the texture (a plain rect does not); RADIAL fills clockwise from
+// the top up to u_radial of a turn; OCCLUDER (with colour writes off) only marks depth.
 const char* const kUiFragment = R"(
 precision highp float;
 in vec2 v_uv;
@@ -158,13 +197,17 @@ uniform sampler2D u_texture;
 uniform vec4 u_color;
 uniform float u_radial;
 void main() {
-    if (u_radial >= 0.0) {
-        vec2 p = v_local - vec2(0.5);
-        float angle = atan(p.x, -p.y);
-        if (angle < 0.0) angle += 6.28318531;
-        if (angle > u_radial * 6.28318531) discard;
-    }
+#ifdef RADIAL
+    vec2 p = v_local - vec2(0.5);
+    float angle = atan(p.x, -p.y);
+    if (angle < 0.0) angle += 6.28318531;
+    if (angle > u_radial * 6.28318531) discard;
+#endif
+#ifdef TEXTURED
     o_color = texture(u_texture, v_uv) * u_color;
+#else
+    o_color = u_color;
+#endif
 }
 )";
 

@@ -1,6 +1,7 @@
 #pragma once
-// The scene contract in one place: every tag, named message, delayed call and routine name
-// that scripts use to find and talk to one another.
+// The scene contract in one place: every tag, named message, delayed call and routine name,
+// and every script, method and process-wide value reached by name, that scripts use to find
+// and talk to one another.
 #include "engine/core/registry.h"
 
 namespace game {
@@ -46,6 +47,8 @@ extern const MessageName game_is_ended, player_dead, health_changes, check_again
     die_with_air_strike, explode, my_spawn_id, change_health, show_explosion, Active, custom_start,
     get_enemy_obj, Click, set_prev_panel, prev_panel_rec, activate_stars, sprite_swap, sprite_swap2,
     show_total_coins, buy_remove_ads, get_callback_gameobject, coins_increased;
+// Between the golden bullet's own scripts.
+extern const MessageName play_fire_sound, start_moving, play_moving_sound;
 // Voice lines, all sent plain to the node tagged "interactive_sound".
 extern const MessageName play_dont_waste_bullet, play_kill_them_all, play_request_air_support,
     play_golden_shot, play_bottle_smash, play_mission_accomplished, play_generic_mission_fail,
@@ -64,5 +67,43 @@ inline constexpr const char* updatewindcall = "updatewindcall";
 inline constexpr const char* start_shooting_paraTrooper = "start_shooting_paraTrooper";
 inline constexpr const char* wait_for_animation = "wait_for_animation";
 }  // namespace calls
+
+// Scripts of subsystems that may be missing from the build or the scene, reached by their
+// registered type name; a call on one that is absent does nothing.
+namespace scripts {
+inline constexpr const char* Advertisements = "Advertisements";
+inline constexpr const char* store_item_controller = "store_item_controller";
+inline constexpr const char* interactive_sound_player = "interactive_sound_player";
+inline constexpr const char* level_complete_analytics = "level_complete_analytics";
+inline constexpr const char* Get_Data_From_Server = "Get_Data_From_Server";
+inline constexpr const char* guided_golden_shot_AI = "guided_golden_shot_AI";
+}  // namespace scripts
+
+// Methods of those scripts (and optional steps of our own) called by name.
+namespace methods {
+inline constexpr const char* ShowBanner = "ShowBanner";
+inline constexpr const char* HideBanner = "HideBanner";
+inline constexpr const char* ShowInterstitial = "ShowInterstitial";
+inline constexpr const char* bombard_enemies = "bombard_enemies";
+inline constexpr const char* use_medic_kit = "use_medic_kit";
+inline constexpr const char* calculate_variable_values = "calculate_variable_values";
+inline constexpr const char* click_sound = "click_sound";
+inline constexpr const char* push_level_complete_data = "push_level_complete_data";
+inline constexpr const char* check_more_inst_images = "check_more_inst_images";
+inline constexpr const char* start_your_behaviour = "start_your_behaviour";
+inline constexpr const char* oprn_rate_check = "oprn_rate_check";
+}  // namespace methods
+
+// Process-wide values of those scripts, as "Class.field".
+namespace statics {
+inline constexpr const char* MouseLook_AI_is_over = "MouseLook_AI.is_over";
+inline constexpr const char* preloadingscene_ignore_country = "preloadingscene.ignore_country";
+inline constexpr const char* read_date_dev_release = "read_date.dev_release";
+}  // namespace statics
+
+// Scenes left to by name.
+namespace scenes {
+inline constexpr const char* main_menu = "main_menu";
+}  // namespace scenes
 
 }  // namespace game

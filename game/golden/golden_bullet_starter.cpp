@@ -1,20 +1,12 @@
 #include "game/golden/golden_bullet_starter.h"
 
 #include "engine/core/world.h"
+#include "game/core/names.h"
 
 namespace game {
 
-namespace {
-
-// Messages between the golden bullet's own scripts.
-const engine::MessageName play_fire_sound("play_fire_sound");
-const engine::MessageName start_moving("start_moving");
-const engine::MessageName play_moving_sound("play_moving_sound");
-
-}  // namespace
-
 void golden_bullet_starter::on_enable() {
-    engine::world().send(&node(), play_fire_sound);
+    engine::world().send(&node(), msg::play_fire_sound);
 }
 
 void golden_bullet_starter::on_start() {
@@ -26,9 +18,9 @@ void golden_bullet_starter::on_start() {
         m->set_active(true);
         w.destroy(m, 1.0);
     }
-    w.send(&node(), start_moving);
+    w.send(&node(), msg::start_moving);
     if (engine::SceneNode* b = barrel_obj.get()) w.destroy(b, 0.5);
-    w.send(&node(), play_moving_sound);
+    w.send(&node(), msg::play_moving_sound);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "game/core/names.h"
+#include "game/core/script_support.h"
 #include "game/golden/bullet_manager.h"
 
 namespace game {
@@ -11,11 +12,6 @@ namespace game {
 namespace {
 
 constexpr const char* kFlyBy = "cam_anim1";
-
-float move_towards(float from, float to, float max_step) {
-    if (glm::abs(to - from) <= max_step) return to;
-    return from + (to > from ? max_step : -max_step);
-}
 
 }  // namespace
 
@@ -51,9 +47,7 @@ engine::Animation* golden_effect_controller::camera_animation() {
 
 void golden_effect_controller::on_start() {
     speed_of_bullet = 5;
-    engine::World& w = engine::world();
-    if (engine::SceneNode* voice = w.find_with_tag(tags::interactive_sound))
-        w.send(voice, msg::play_golden_shot);
+    send_voice(msg::play_golden_shot);
     engine::Animation* anim = camera_animation();
     if (anim && anim->has_clip(kFlyBy)) {
         // The flight takes a fixed share of the fly-by, which itself runs at double speed.

@@ -2,7 +2,7 @@
 
 #include "engine/core/world.h"
 #include "game/core/names.h"
-#include "game/level/level_support.h"
+#include "game/core/script_support.h"
 #include "game/progress/game_data.h"
 
 namespace game {
@@ -36,12 +36,11 @@ void GameManager::call_game_end() {
     game_end_called = true;
     if (game_data::Instance()->gameMode == 1) {
         // A battle's own turn flow takes over; only a win is announced here.
-        if (is_game_status) level::send_voice(msg::mission_complete);
+        if (is_game_status) send_voice(msg::mission_complete);
         return;
     }
     invoke(calls::send_msg_for_game_end, 1.5);
-    level::send_voice(is_game_status ? msg::play_mission_accomplished
-                                     : msg::play_generic_mission_fail);
+    send_voice(is_game_status ? msg::play_mission_accomplished : msg::play_generic_mission_fail);
 }
 
 void GameManager::send_msg_for_game_end() {

@@ -9,6 +9,9 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/core/names.h"
+#include "game/core/saturating.h"
+#include "game/core/script_support.h"
+#include "game/golden/golden_effect_controller.h"
 #include "game/level/GameManager.h"
 #include "game/level/array_start_pos.h"
 #include "game/level/level_success.h"
@@ -21,11 +24,7 @@ namespace game {
 
 namespace {
 
-using level::call_if;
-using level::script_on;
-using level::set_active;
 using level::show_text;
-using level::tagged;
 
 // Item rewards handed out the first time the highest unlocked level is beaten.
 struct Milestone {
@@ -34,19 +33,27 @@ struct Milestone {
 constexpr Milestone kMilestones[] = {{1, 1, 1},  {5, 1, 2},  {13, 1, 2},
                                      {22, 2, 1}, {31, 1, 3}, {45, 1, 1}};
 
+// What a good shot earns, best first: the first row the shot's points reach applies.
+struct ShotBonus {
+    int points, bullets;
+    float seconds;
+    int bonus;  // toward the level's bonus-bullets goal
+};
+constexpr ShotBonus kShotBonuses[] = {{11, 2, 5, 3}, {10, 1, 3, 2}, {9, 0, 4, 1}};
+
 engine::NodeScript* ad_manager() {
-    return level::find_script_named("Advertisements");
+    return find_script_named(scripts::Advertisements);
 }
 
 engine::NodeScript* item_controller(const engine::NodeRef& node) {
-    return script_on(node.get(), "store_item_controller");
+    return script_on(node.get(), scripts::store_item_controller);
 }
 
 }  // namespace
 
 void InGameGUI::on_create() {
     Mode = 0;
-    level::enable_scripts(tagged(tags::AI_Manager), "guided_golden_shot_AI", true);
+    enable_scripts(tagged(tags::AI_Manager), scripts::guided_golden_shot_AI, true);
     player_health = 100;
 }
 
@@ -83,7 +90,7 @@ void InGameGUI::on_start() {
 
 void InGameGUI::bullet_shooted() {
     if (is_game_ended) return;
-    bullet_remaining -= 1;
+    bullet_remaining = saturating_sub(bullet_remaining, 1);
     if (bullet_remaining <= 0) set_active(shoot_btn, false);
     invoke(calls::check_targets_remain, 0.3);
     update_gui();
@@ -95,25 +102,17 @@ void InGameGUI::add_score(int points) {
         popup->set_active(true);
         engine::world().send(popup, msg::set_text, points);
     }
-    current_score += points;
-    if (points >= see_more_than_this) current_more_than += 1;
+    current_score = saturating_add(current_score, points);
+    if (points >= see_more_than_this) current_more_than = saturating_add(current_more_than, 1);
 
-    time_controller* clock = time_script.get();
-    auto add_seconds = [clock](float s) {
-        if (clock) clock->add_time(s);
-    };
-    if (points >= 10) {
-        const bool eleven = points >= 11;
-        bullet_remaining += eleven ? 2 : 1;
-        add_seconds(eleven ? 5.f : 3.f);
-        add_bullets += eleven ? 3 : 2;
-        start_task(&InGameGUI::show_bullet_add_text);
+    for (const ShotBonus& b : kShotBonuses) {
+        if (points < b.points) continue;
+        bullet_remaining = saturating_add(bullet_remaining, b.bullets);
+        if (time_controller* clock = time_script.get()) clock->add_time(b.seconds);
+        add_bullets = saturating_add(add_bullets, b.bonus);
+        if (b.bullets > 0) start_task(&InGameGUI::show_bullet_add_text);
         set_active(time_add_text_obj, true);
-    } else if (points == 9) {
-        add_seconds(3);
-        add_seconds(1);
-        add_bullets += 1;
-        set_active(time_add_text_obj, true);
+        break;
     }
     check_game_condition();
     update_gui();
@@ -126,7 +125,7 @@ engine::Task InGameGUI::show_bullet_add_text() {
 
 void InGameGUI::check_game_condition() {
     const int bullets = bullet_remaining;
-    const int missing = total_score_req - current_score;
+    const int missing = saturating_sub(total_score_req, current_score);
     // Even ten points from every bullet left cannot make up the shortfall.
     if (missing / 10 >= bullets && missing % 10 >= 1) end_level(false);
     if (bullet_remaining <= 0) end_level(current_score >= total_score_req);
@@ -190,7 +189,7 @@ engine::Task InGameGUI::permit_to_fire() {
 // ---- HUD and buttons --------------------------------------------------------------------
 
 void InGameGUI::health_changes(int total_damage) {
-    int health = 100 - total_damage;
+    int health = saturating_sub(100, total_damage);
     shield_value = 0;
     if (health > 100) {
         shield_value = health - 100;
@@ -241,41 +240,42 @@ void InGameGUI::leave_with(const engine::MessageName& message, const engine::Val
 }
 
 void InGameGUI::play_click() {
-    call_if(script_on(tagged(tags::interactive_sound), "interactive_sound_player"), "click_sound");
+    call_if(script_on(tagged(tags::interactive_sound), scripts::interactive_sound_player),
+            methods::click_sound);
 }
 
 void InGameGUI::restart_btn_pressed() {
     engine::game_time().set_time_scale(1);
-    level::set_static("golden_effect_controller.current_score", 0);
+    golden_effect_controller::current_score = 0;
     leave_with(msg::start_loading_loaded);
 }
 
 void InGameGUI::home_btn_pressed() {
     engine::game_time().set_time_scale(1);
-    leave_with(msg::start_loading, std::string("main_menu"));
+    leave_with(msg::start_loading, std::string(scenes::main_menu));
 }
 
 void InGameGUI::next_button_pressed() {
     engine::game_time().set_time_scale(1);
-    level_no += 1;
-    GameManager::level_no += 1;
+    level_no = saturating_add(level_no, 1);
+    GameManager::level_no = saturating_add(GameManager::level_no, 1);
     GameManager1::make_weapon_selection = true;
-    leave_with(msg::start_loading, std::string("main_menu"));
+    leave_with(msg::start_loading, std::string(scenes::main_menu));
 }
 
 void InGameGUI::leave_btn_pressed() {
     engine::game_time().set_time_scale(1);
-    level::enable_scripts(tagged(tags::AI_Manager), "guided_golden_shot_AI", false);
-    level::set_static("MouseLook_AI.is_over", true);
+    enable_scripts(tagged(tags::AI_Manager), scripts::guided_golden_shot_AI, false);
+    set_static(statics::MouseLook_AI_is_over, true);
     play_click();
     remain_round = 0;
-    leave_with(msg::start_loading, std::string("main_menu"));
+    leave_with(msg::start_loading, std::string(scenes::main_menu));
 }
 
 void InGameGUI::battle_play_again() {
     engine::game_time().set_time_scale(1);
     play_click();
-    level::set_static("golden_effect_controller.current_score", 0);
+    golden_effect_controller::current_score = 0;
     game_data::Instance()->gameMode = 1;
     remain_round = 0;
     leave_with(msg::start_loading_loaded);
@@ -295,7 +295,7 @@ void InGameGUI::open_store_from(const engine::NodeRef& panel) {
 
 void InGameGUI::air_strike_pressed() {
     if (total_air_strikes > 0) {
-        call_if(item_controller(store_item_obj), "bombard_enemies");
+        call_if(item_controller(store_item_obj), methods::bombard_enemies);
     } else {
         open_store_from(ingame_penel);
     }
@@ -303,7 +303,7 @@ void InGameGUI::air_strike_pressed() {
 
 void InGameGUI::medi_kit_pressed() {
     if (total_medic_packs > 0) {
-        call_if(item_controller(store_item_obj), "use_medic_kit");
+        call_if(item_controller(store_item_obj), methods::use_medic_kit);
         set_active(medic_kit_btn, false);
     } else {
         open_store_from(ingame_penel);
@@ -315,7 +315,7 @@ void InGameGUI::buy_button_pressed() {
 }
 
 void InGameGUI::refresh_values() {
-    call_if(item_controller(store_item_obj), "calculate_variable_values");
+    call_if(item_controller(store_item_obj), methods::calculate_variable_values);
 }
 
 void InGameGUI::reward_okay_pressed() {
@@ -340,11 +340,11 @@ void InGameGUI::calculate_scores() {
         set_active(pause_panel, false);
         set_active(level_fail_panel, true);
     } else {
-        total_coins =
-            (current_score + current_more_than + 2 * add_bullets + static_cast<int>(time_remain)) /
-            2;
+        total_coins = saturate_to_int((int64_t{current_score} + current_more_than +
+                                       2 * int64_t{add_bullets} + saturating_int(time_remain)) /
+                                      2);
         coins_total = total_coins;
-        prefs.set_int("total_coins", prefs.get_int("total_coins") + total_coins);
+        prefs.set_int("total_coins", saturating_add(prefs.get_int("total_coins"), total_coins));
 
         set_active(level_success_panel, true);
         engine::SceneNode* won_panel = level_success_panel.get();
@@ -356,12 +356,12 @@ void InGameGUI::calculate_scores() {
         // The store's first-start value; a level scene started on its own reads it too.
         const int unlocked = prefs.get_int("levels_unlocked", 1);
         if (level_no >= unlocked) {
-            call_if(script_on(level_success_panel.get(), "level_complete_analytics"),
-                    "push_level_complete_data", level_no);
+            call_if(script_on(level_success_panel.get(), scripts::level_complete_analytics),
+                    methods::push_level_complete_data, level_no);
             for (const Milestone& m : kMilestones)
                 if (m.unlocked == unlocked)
                     start_task(&InGameGUI::show_reward, m.medic_kits, m.air_strikes);
-            prefs.set_int("levels_unlocked", unlocked + 1);
+            prefs.set_int("levels_unlocked", saturating_add(unlocked, 1));
         }
         set_active(ingame_penel, false);
         set_active(pause_panel, false);
@@ -374,7 +374,7 @@ void InGameGUI::calculate_scores() {
                 total_coins);
         }
         // The rating prompt step lives with the rating panels; absent, nothing happens.
-        engine::world().call(this, "oprn_rate_check");
+        engine::world().call(this, methods::oprn_rate_check, {}, nullptr, engine::SendMode::Quiet);
     }
     show_ad_without_date_checker("facebook");
 }
@@ -382,8 +382,10 @@ void InGameGUI::calculate_scores() {
 engine::Task InGameGUI::show_reward(int medi_kit_rewarded, int air_strike_rewarded) {
     while (!level_success::is_effect_completed) co_await engine::next_frame();
     auto& prefs = engine::prefs();
-    prefs.set_int("medic_pack_count", prefs.get_int("medic_pack_count") + medi_kit_rewarded);
-    prefs.set_int("air_strike_count", prefs.get_int("air_strike_count") + air_strike_rewarded);
+    prefs.set_int("medic_pack_count",
+                  saturating_add(prefs.get_int("medic_pack_count"), medi_kit_rewarded));
+    prefs.set_int("air_strike_count",
+                  saturating_add(prefs.get_int("air_strike_count"), air_strike_rewarded));
     set_active(reward_panel, true);
     show_text(item_1_reward, std::to_string(medi_kit_rewarded));
     show_text(item_2_reward, std::to_string(air_strike_rewarded));
@@ -391,9 +393,9 @@ engine::Task InGameGUI::show_reward(int medi_kit_rewarded, int air_strike_reward
 
 void InGameGUI::reward_video_add_coins() {
     auto& prefs = engine::prefs();
-    prefs.set_int("total_coins", prefs.get_int("total_coins") + total_coins);
+    prefs.set_int("total_coins", saturating_add(prefs.get_int("total_coins"), total_coins));
     set_active(doubled_panel, true);
-    total_coins *= 2;
+    total_coins = saturating_mul(total_coins, 2);
     show_text(double_coins_text, std::to_string(total_coins));
     show_text(game_end_total_coins, std::to_string(total_coins));
 }
@@ -401,11 +403,11 @@ void InGameGUI::reward_video_add_coins() {
 // ---- Ads --------------------------------------------------------------------------------
 
 void InGameGUI::Show_Banner() {
-    call_if(ad_manager(), "ShowBanner");
+    call_if(ad_manager(), methods::ShowBanner);
 }
 
 void InGameGUI::Hide_Banner() {
-    call_if(ad_manager(), "HideBanner");
+    call_if(ad_manager(), methods::HideBanner);
 }
 
 void InGameGUI::show_ad_without_date_checker(const std::string& ad_is) {
@@ -414,17 +416,17 @@ void InGameGUI::show_ad_without_date_checker(const std::string& ad_is) {
         {"facebook", "Facebook"}, {"heyzap", "Heyzap"},         {"applovin", "AppLovin"}};
     for (const auto& [keyword, network] : kNetworks) {
         if (ad_is == keyword) {
-            call_if(ad_manager(), "ShowInterstitial", std::string(network));
+            call_if(ad_manager(), methods::ShowInterstitial, std::string(network));
             return;
         }
     }
-    call_if(ad_manager(), "ShowInterstitial");
+    call_if(ad_manager(), methods::ShowInterstitial);
 }
 
 void InGameGUI::show_ad_with_date_checker(const std::string& ad_is) {
     const bool country_closed = engine::prefs().get_string("which_country") == "Pakistan" &&
-                                !level::static_flag("preloadingscene.ignore_country");
-    if (country_closed || !level::static_flag("read_date.dev_release")) return;
+                                !static_flag(statics::preloadingscene_ignore_country);
+    if (country_closed || !static_flag(statics::read_date_dev_release)) return;
     show_ad_without_date_checker(ad_is);
 }
 

@@ -8,6 +8,8 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/core/names.h"
+#include "game/core/saturating.h"
+#include "game/core/script_support.h"
 #include "game/level/GameManager.h"
 #include "game/level/InGameGUI.h"
 #include "game/level/array_start_pos.h"
@@ -19,7 +21,7 @@ namespace game {
 namespace {
 
 InGameGUI* level_controller() {
-    engine::SceneNode* gui = level::tagged(tags::ingamegui);
+    engine::SceneNode* gui = tagged(tags::ingamegui);
     return gui ? gui->get_script<InGameGUI>() : nullptr;
 }
 
@@ -39,11 +41,11 @@ array_start_pos* build_environment(const engine::TemplateRef& env, const engine:
 }  // namespace
 
 void game_starter::on_create() {
-    engine::SceneNode* services = level::tagged(tags::ads_obj);
-    GameManager::level_start_count += 1;
+    engine::SceneNode* services = tagged(tags::ads_obj);
+    GameManager::level_start_count = saturating_add(GameManager::level_start_count, 1);
     if (GameManager::level_start_count % 2 == 0 && services)
-        level::call_if(level::script_on(services, "Get_Data_From_Server"),
-                       "check_more_inst_images");
+        call_if(script_on(services, scripts::Get_Data_From_Server),
+                methods::check_more_inst_images);
     if (play_it_is) return;
 
     game_mode = game_data::Instance()->gameMode;
@@ -99,7 +101,7 @@ void game_starter::place_soldiers() {
 
 void game_starter::on_enable() {
     InGameGUI* gui = level_controller();
-    level::enable_scripts(level::tagged(tags::AI_Manager), "guided_golden_shot_AI", true);
+    enable_scripts(tagged(tags::AI_Manager), scripts::guided_golden_shot_AI, true);
     if (gui) gui->Mode = -1;
     if (!once_called) {
         once_called = true;
@@ -111,10 +113,10 @@ void game_starter::on_start() {
     InGameGUI* gui = level_controller();
     if (gui) gui->Mode = -1;
     if (game_mode == 1)
-        if (engine::SceneNode* player = level::tagged(tags::Player)) player->set_active(true);
+        if (engine::SceneNode* player = tagged(tags::Player)) player->set_active(true);
     level::show_text(level_show_text, std::to_string(level_no));
     if (!pos_script)
-        if (engine::SceneNode* env = level::tagged(tags::env))
+        if (engine::SceneNode* env = tagged(tags::env))
             pos_script = env->get_script<array_start_pos>();  // a hand-placed environment
     if (const array_start_pos* def = pos_script.get()) {
         level::show_text(require_score_text, std::to_string(def->require_score));
@@ -123,9 +125,9 @@ void game_starter::on_start() {
         level::show_text(more_then_ring_no_text, std::to_string(def->more_than_value));
         level::show_text(remaining_time, level::plain_number(def->star_time));
     }
-    if (level::tagged(tags::interactive_sound)) {
+    if (tagged(tags::interactive_sound)) {
         const bool draw = engine::random().range_int(0, 1) == 1;
-        if (draw || GameManager::level_no == 1) level::send_voice(msg::play_kill_them_all);
+        if (draw || GameManager::level_no == 1) send_voice(msg::play_kill_them_all);
     }
     if (GameManager::level_no > 1 && gui) {
         gui->show_ad_without_date_checker("");
@@ -138,7 +140,7 @@ void game_starter::start_the_game() {
     if (is_game_started) return;
     is_game_started = true;
     engine::game_time().set_time_scale(1);
-    level::set_active(time_controller_go, true);
+    set_active(time_controller_go, true);
 
     InGameGUI* gui = level_controller();
     if (gui) {
@@ -146,24 +148,24 @@ void game_starter::start_the_game() {
         gui->Hide_Banner();
     }
     if (game_mode == 1) {
-        level::set_active(tap_start_battle_panel, false);
-        level::set_active(Battle_panel, true);
-        InGameGUI::remain_round += 1;
-        level::call_if(level::script_on(level::tagged(tags::AI_Manager), "guided_golden_shot_AI"),
-                       "start_your_behaviour");
+        set_active(tap_start_battle_panel, false);
+        set_active(Battle_panel, true);
+        InGameGUI::remain_round = saturating_add(InGameGUI::remain_round, 1);
+        call_if(script_on(tagged(tags::AI_Manager), scripts::guided_golden_shot_AI),
+                methods::start_your_behaviour);
     } else {
-        if (engine::SceneNode* tutorial = level::tagged(tags::tut_manager))
+        if (engine::SceneNode* tutorial = tagged(tags::tut_manager))
             engine::world().send(tutorial, msg::custom_start);
         if (gui) gui->start_task(&InGameGUI::permit_to_fire);
     }
-    level::set_active(start_panel, false);
-    level::set_active(ingame_panel, game_mode != 1);
-    if (engine::prefs().get_int("tutorial", 0) != 1) level::set_active(add_bullets, true);
+    set_active(start_panel, false);
+    set_active(ingame_panel, game_mode != 1);
+    if (engine::prefs().get_int("tutorial", 0) != 1) set_active(add_bullets, true);
     set_enabled(false);
 }
 
 void game_starter::objs_to_disable() {
-    for (const engine::NodeRef& n : objs_disable) level::set_active(n, false);
+    for (const engine::NodeRef& n : objs_disable) set_active(n, false);
 }
 
 }  // namespace game

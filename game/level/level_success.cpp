@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/core/names.h"
+#include "game/core/script_support.h"
 #include "game/level/GameManager.h"
 #include "game/level/array_start_pos.h"
 #include "game/level/level_support.h"
@@ -16,13 +18,13 @@ using level::show_text;
 
 void level_success::on_start() {
     level_no = GameManager::level_no;
-    sound_player = level::tagged(tags::interactive_sound);
+    sound_player = tagged(tags::interactive_sound);
 }
 
 void level_success::set_game_values(bool is_score_reached, bool is_more_rings_reached,
                                     bool is_add_bullets_reached, bool is_time_saved,
                                     int total_score, int coins_earned) {
-    if (engine::SceneNode* env = level::tagged(tags::env)) {
+    if (engine::SceneNode* env = tagged(tags::env)) {
         if (const array_start_pos* def = env->get_script<array_start_pos>()) {
             show_text(score_req_text, std::to_string(def->require_score));
             show_text(miss_bullets_text, std::to_string(def->save_bullets));
@@ -38,7 +40,7 @@ void level_success::set_game_values(bool is_score_reached, bool is_more_rings_re
     auto earn = [this](bool met, size_t tick) {
         if (!met) return;
         star_counter += 1;
-        if (tick < ticks.size()) level::set_active(ticks[tick], true);
+        if (tick < ticks.size()) set_active(ticks[tick], true);
     };
     earn(is_score_reached, 0);
     earn(is_more_rings_reached, 2);
@@ -67,15 +69,21 @@ engine::Task level_success::mark_the_ticks() {
     }
     co_await engine::wait_seconds(0.1);
     const size_t lit = std::min(stars.size(), static_cast<size_t>(std::max(0, star_counter)));
-    for (size_t i = 0; i < lit; ++i) level::set_active(stars[i], true);
+    for (size_t i = 0; i < lit; ++i) set_active(stars[i], true);
     is_effect_completed = true;
-    for (const engine::NodeRef& btn : btns_to_activate) level::set_active(btn, true);
+    for (const engine::NodeRef& btn : btns_to_activate) set_active(btn, true);
 }
 
 void level_success::set_stars(int number_of_stars) {
     const int level = GameManager::level_no;
+    const std::optional<size_t> index = level::star_index(level);
+    if (!index) {
+        engine::log_warning("level_success: level " + std::to_string(level) +
+                            " has no place in the star strings; its stars are not kept");
+        return;
+    }
+    const size_t at = *index;
     const char* key = level::star_key(level);
-    const size_t at = static_cast<size_t>(level::star_index(level));
     auto& prefs = engine::prefs();
     std::string digits = prefs.get_string(key);
     // A string that was never seeded (or came out short) is padded rather than overrun.

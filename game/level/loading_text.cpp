@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
+#include "game/core/script_support.h"
 #include "game/level/level_support.h"
 
 namespace game {
@@ -20,7 +21,7 @@ constexpr int kHeldFrames = 30;
 
 void loading_text::on_enable() {
     loaded = false;
-    for (const engine::NodeRef& n : objs) level::set_active(n, false);
+    for (const engine::NodeRef& n : objs) set_active(n, false);
 }
 
 void loading_text::on_start() {
@@ -32,7 +33,7 @@ void loading_text::on_start() {
             shown = static_cast<size_t>(
                 engine::random().range_int(0, static_cast<int>(tips.size()) - 1));
         }
-        for (size_t i = 0; i < tips.size(); ++i) level::set_active(tips[i], i == shown);
+        for (size_t i = 0; i < tips.size(); ++i) set_active(tips[i], i == shown);
     }
     counter = 0;
 }
@@ -41,10 +42,11 @@ void loading_text::on_update() {
     looper += 1;
     if (looper < 8) return;
     looper = 0;
-    changer += 1;
+    // The phase stays one of the three, whatever value it was given from outside.
+    changer = changer >= 0 && changer < 2 ? changer + 1 : 0;
     if (!loaded) {
         static const char* const kDots[] = {"...", ".", ".."};
-        level::show_text(loading_string, kDots[changer % 3]);
+        level::show_text(loading_string, kDots[changer]);
     } else {
         next_pressed = true;
     }

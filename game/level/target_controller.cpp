@@ -3,8 +3,8 @@
 #include "engine/core/scene_file.h"
 #include "engine/core/world.h"
 #include "game/core/names.h"
+#include "game/core/script_support.h"
 #include "game/level/InGameGUI.h"
-#include "game/level/level_support.h"
 
 namespace game {
 
@@ -17,11 +17,11 @@ int target_controller::bullet_hit_at(glm::vec3) {
 }
 
 void target_controller::bullet_hit_score(int score) {
-    if (engine::SceneNode* gui = level::tagged(tags::ingamegui))
+    if (engine::SceneNode* gui = tagged(tags::ingamegui))
         if (auto* controller = gui->get_script<InGameGUI>()) controller->add_score(score);
     // A target without an effect still scores and goes away rather than staying hittable.
     if (explosion) engine::instantiate(explosion, transform().position(), transform().rotation());
-    if (score <= 8) level::send_voice(msg::play_bottle_smash);
+    if (score <= 8) send_voice(msg::play_bottle_smash);
     engine::world().destroy(&node());
 }
 

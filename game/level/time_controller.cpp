@@ -1,17 +1,19 @@
 #include "game/level/time_controller.h"
 
+#include <cmath>
+
 #include "engine/core/world.h"
 #include "game/core/names.h"
+#include "game/core/script_support.h"
 #include "game/level/InGameGUI.h"
 #include "game/level/array_start_pos.h"
-#include "game/level/level_support.h"
 
 namespace game {
 
 void time_controller::on_enable() {
     // The clock's node is inactive when the level controller sets up, so a lookup by type
     // cannot find it then: the clock hands itself over when it comes alive.
-    if (engine::SceneNode* gui = level::tagged(tags::ingamegui)) {
+    if (engine::SceneNode* gui = tagged(tags::ingamegui)) {
         gui_script = gui->get_script<InGameGUI>();
         if (InGameGUI* g = gui_script.get()) g->time_script = this;
     }
@@ -19,8 +21,7 @@ void time_controller::on_enable() {
 
 void time_controller::on_start() {
     init_time = static_cast<float>(engine::game_time().time());
-    if (engine::SceneNode* env = level::tagged(tags::env))
-        pos_script = env->get_script<array_start_pos>();
+    if (engine::SceneNode* env = tagged(tags::env)) pos_script = env->get_script<array_start_pos>();
     if (array_start_pos* def = pos_script.get()) total_time = def->total_time;
     end_time = total_time + init_time;
     time_change_at = total_time - 1;
@@ -38,8 +39,14 @@ void time_controller::on_update() {
 }
 
 void time_controller::add_time(float seconds) {
+    if (std::isnan(seconds)) return;
+    const float now = static_cast<float>(engine::game_time().time());
     end_time += seconds;
-    total_time = end_time - static_cast<float>(engine::game_time().time());
+    // An absurd bonus must not push the clock to infinity: every later step (the shown
+    // minutes, the coins for time kept) would then round an infinite value.
+    if (!(std::fabs(end_time - now) <= kMaxSecondsLeft))
+        end_time = now + std::copysign(kMaxSecondsLeft, end_time - now);
+    total_time = end_time - now;
     show(total_time);
     time_change_at = total_time - 1;
 }

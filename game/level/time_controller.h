@@ -19,6 +19,8 @@ class time_controller : public engine::NodeScript {
     engine::ScriptRef<InGameGUI> gui_script;
     engine::ScriptRef<array_start_pos> pos_script;
 
+    // Seconds left stay within this bound (about eleven days) so the clock stays finite.
+    static constexpr float kMaxSecondsLeft = 1e6f;
     void add_time(float seconds);
 
   protected:

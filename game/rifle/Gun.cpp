@@ -18,13 +18,13 @@
 #include "engine/physics/physics.h"
 #include "engine/ui/slider.h"
 #include "game/core/names.h"
+#include "game/core/script_support.h"
 #include "game/golden/guided_golden_shot.h"
 #include "game/level/GameManager.h"
 #include "game/level/InGameGUI.h"
 #include "game/level/target_controller.h"
 #include "game/progress/game_data.h"
 #include "game/rifle/WindManager.h"
-#include "game/rifle/rifle_support.h"
 
 namespace game {
 
@@ -43,10 +43,6 @@ constexpr float kShellLife = 5;
 constexpr float kTracerReach = 400;  // how far a tracer into empty sky flies
 constexpr float kTracerStart = 4;    // metres out from the muzzle where the streak begins
 constexpr float kImpactLift = 0.05f;  // dust starts just off the surface, not inside it
-
-void set_active(const engine::NodeRef& ref, bool active) {
-    if (engine::SceneNode* n = ref.get()) n->set_active(active);
-}
 
 // A rotation drawn uniformly over all orientations (Shoemake), from the game's one source.
 glm::quat random_rotation() {
@@ -89,10 +85,10 @@ void Gun::on_start() {
     screen_width_mid = screen.x / 2;
     screen_height_mid = screen.y / 2;
     if (!level_controller)
-        if (engine::SceneNode* gui = rifle::tagged(tags::ingamegui))
+        if (engine::SceneNode* gui = tagged(tags::ingamegui))
             level_controller = gui->get_script<InGameGUI>();
     if (!wind_manager)
-        if (engine::SceneNode* wind = rifle::tagged(tags::WindManager))
+        if (engine::SceneNode* wind = tagged(tags::WindManager))
             wind_manager = wind->get_script<WindManager>();
     zoom_threshold = zoom_power(data->zoom);
 }
@@ -160,7 +156,7 @@ void Gun::Shoot() {
             fire_physical_bullet();
             ++bullet_missed;
             bullet_wasted();
-            rifle::send_voice(msg::play_dont_waste_bullet);
+            send_voice(msg::play_dont_waste_bullet);
             break;
         case ShotKind::Golden: {
             const engine::SceneNode* start = golden_bullet_pos.get();
@@ -178,7 +174,7 @@ void Gun::Shoot() {
             break;
         case ShotKind::Other:
             ++bullet_missed;
-            if (engine::SceneNode* voice = rifle::tagged(tags::interactive_sound))
+            if (engine::SceneNode* voice = tagged(tags::interactive_sound))
                 if (bullet_missed == 1 || engine::random().range_int(0, 1) == 0)
                     engine::world().send(voice, msg::play_dont_waste_bullet);
             bullet_wasted();
@@ -298,7 +294,7 @@ void Gun::UpdateWind() {
 void Gun::alarm_enemies() {
     for (engine::SceneNode* soldier : engine::world().find_all_with_tag(tags::enemy_soldier))
         engine::world().send(soldier, msg::start_shooting, {}, engine::SendMode::Quiet);
-    rifle::send_voice(msg::play_you_spotted);
+    send_voice(msg::play_you_spotted);
 }
 
 void Gun::on_update() {

@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/rect.h"
 #include "game/core/names.h"
+#include "game/core/script_support.h"
 #include "game/level/GameManager.h"
 #include "game/level/InGameGUI.h"
 #include "game/level/array_start_pos.h"
@@ -42,7 +43,7 @@ void MouseLook::on_enable() {
 }
 
 void MouseLook::on_start() {
-    if (engine::SceneNode* env = rifle::tagged(tags::env)) {
+    if (engine::SceneNode* env = tagged(tags::env)) {
         if (const auto* def = env->get_script<array_start_pos>()) {
             minimumX = def->rot_x_limits.y;
             maximumX = def->rot_x_limits.x;
@@ -58,7 +59,7 @@ void MouseLook::on_start() {
     maximumX = 360;
     minimumY = 0;
     maximumY = 40;
-    if (engine::SceneNode* gui = rifle::tagged(tags::ingamegui))
+    if (engine::SceneNode* gui = tagged(tags::ingamegui))
         level_controller = gui->get_script<InGameGUI>();
     const int stability = game_data::Instance()->ist_damage;
     noiseX = noise_x_for(GameManager::level_no, stability);
@@ -76,7 +77,7 @@ void MouseLook::on_physics_step() {
 
 void MouseLook::opening_swing() {
     const float dt = static_cast<float>(engine::game_time().delta_time());
-    rotationXtemp = rifle::move_towards(rotationXtemp, start_x_rot_value, kSwingSpeed * dt);
+    rotationXtemp = move_towards(rotationXtemp, start_x_rot_value, kSwingSpeed * dt);
     smooth_and_clamp();
     turn_toward(rotationY, rotationX, dt * kSwingTurnRate);
     if (rotationXtemp == start_x_rot_value) {

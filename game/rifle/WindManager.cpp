@@ -8,9 +8,9 @@
 #include "engine/core/task.h"
 #include "engine/core/world.h"
 #include "game/core/names.h"
+#include "game/core/script_support.h"
 #include "game/level/InGameGUI.h"
 #include "game/level/array_start_pos.h"
-#include "game/rifle/rifle_support.h"
 
 namespace game {
 
@@ -19,9 +19,9 @@ constexpr float kWindRange = 50;
 }
 
 void WindManager::on_start() {
-    if (engine::SceneNode* gui = rifle::tagged(tags::ingamegui))
+    if (engine::SceneNode* gui = tagged(tags::ingamegui))
         level_controller = gui->get_script<InGameGUI>();
-    engine::SceneNode* env = rifle::tagged(tags::env);
+    engine::SceneNode* env = tagged(tags::env);
     const array_start_pos* def = env ? env->get_script<array_start_pos>() : nullptr;
     isWind = def && def->is_wind;
     if (!isWind) return;
@@ -32,7 +32,7 @@ void WindManager::on_start() {
 
 engine::Task WindManager::updatewindcall() {
     co_await engine::next_frame();
-    engine::world().send(rifle::tagged(tags::gun), msg::UpdateWind);
+    engine::world().send(tagged(tags::gun), msg::UpdateWind);
 }
 
 float WindManager::wind_angle(float x, float y) {

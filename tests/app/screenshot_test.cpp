@@ -1,17 +1,38 @@
-// Renders the demo scene through the real binary with no display (SDL's offscreen driver)
-// and checks the picture shows a scene, a sky and the HUD.
+// Renders the demo and level scenes through the real binary with no display (SDL's offscreen
+// driver) and checks what the pictures show: sky, ground, the HUD's texts, the scope.
 #include <gtest/gtest.h>
 #include <glm/vec3.hpp>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
 #include "engine/render/image.h"
+#include "tests/app/game_process.h"
 
 namespace {
+
+// Share of the pixels in [x0, x1) x [y0, y1) that pass the test.
+double share(const engine::render::Image& img, int x0, int y0, int x1, int y1,
+             const std::function<bool(glm::ivec3)>& test) {
+    int hits = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+            hits += test(glm::ivec3(p[0], p[1], p[2]));
+        }
+    return static_cast<double>(hits) / ((x1 - x0) * (y1 - y0));
+}
+
+bool sky_blue(glm::ivec3 c) { return c.z > 150 && c.z > c.x + 20; }
+bool grass_green(glm::ivec3 c) { return c.y > c.x && c.y > c.z + 20; }
+bool near_black(glm::ivec3 c) { return c.x < 30 && c.y < 30 && c.z < 30; }
+bool near_white(glm::ivec3 c) { return c.x > 190 && c.y > 190 && c.z > 190; }
 
 TEST(Screenshot, DemoSceneIsDrawnWithoutADisplay) {
     char tmpl[] = "/tmp/quelmoria-shot-XXXXXX";
@@ -62,6 +83,58 @@ TEST(Screenshot, DriverTakesOneDuringAHeadlessSession) {
     engine::render::Image img;
     ASSERT_TRUE(engine::render::read_png(png, img));
     EXPECT_EQ(img.width, 1280);
+    std::filesystem::remove_all(dir);
+}
+
+// Level 1 in play, then with the scope raised, as the player sees them at 1280x720.
+TEST(Screenshot, LevelSceneShowsSkyGroundHudAndScope) {
+    char tmpl[] = "/tmp/quelmoria-shot-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    const std::string plain = dir + "/level.png", scoped = dir + "/scope.png";
+    {
+        test::GameProcess game({"--headless", "--drive", "--scene", "1", "--level", "1",
+                                "--data-dir", dir},
+                               dir + "/stderr.log");
+        for (const nlohmann::json& request : std::vector<nlohmann::json>{
+                 {{"cmd", "frames"}, {"n", 3}},
+                 {{"cmd", "press"}, {"path", "Canvas/Briefing/Panel/Start"}},
+                 {{"cmd", "frames"}, {"n", 30}},
+                 {{"cmd", "screenshot"}, {"file", plain}},
+                 {{"cmd", "press"}, {"path", "Canvas/HUD/Zoom"}},
+                 {{"cmd", "frames"}, {"n", 30}},
+                 {{"cmd", "screenshot"}, {"file", scoped}}}) {
+            const std::string answer = game.exchange(request.dump());
+            ASSERT_NE(answer.find("\"ok\":true"), std::string::npos)
+                << request.dump() << " -> " << answer;
+        }
+    }
+    engine::render::Image img;
+    ASSERT_TRUE(engine::render::read_png(plain, img));
+    ASSERT_EQ(img.width, 1280);
+    ASSERT_EQ(img.height, 720);
+    // Sky in the top band right of the clock, grass left of the rifle below the horizon.
+    EXPECT_GT(share(img, 760, 100, 1160, 140, sky_blue), 0.95) << "no sky at the top";
+    EXPECT_GT(share(img, 320, 470, 650, 540, grass_green), 0.95) << "no grass below";
+    // The stats panel in the top-left corner: dark under its light texts (SCORE, BULLETS, ...).
+    const double text = share(img, 30, 25, 310, 140, near_white);
+    EXPECT_GT(text, 0.03) << "the HUD's texts are missing";
+    EXPECT_LT(text, 0.4) << "the HUD's panel is missing";
+    // The fire button's label, white on red.
+    EXPECT_GT(share(img, 1100, 570, 1200, 610, near_white), 0.1) << "the FIRE label is missing";
+
+    ASSERT_TRUE(engine::render::read_png(scoped, img));
+    // Black bars beside the lens and a dark ring at its rim; the scene through it.
+    EXPECT_GT(share(img, 100, 250, 260, 450, near_black), 0.99) << "no bar left of the lens";
+    for (double deg : {45.0, 135.0, 225.0, 315.0}) {
+        const double a = deg * M_PI / 180;
+        const int x = 640 + static_cast<int>(std::lround(std::cos(a) * 356));
+        const int y = 360 - static_cast<int>(std::lround(std::sin(a) * 356));
+        EXPECT_GT(share(img, x - 4, y - 4, x + 4, y + 4, near_black), 0.9)
+            << "no dark ring at " << deg << " degrees";
+    }
+    const double lens_dark = share(img, 540, 260, 740, 460, near_black);
+    EXPECT_LT(lens_dark, 0.1) << "the lens shows nothing but its reticle";
+    EXPECT_GT(lens_dark, 0.005) << "the reticle is missing";
     std::filesystem::remove_all(dir);
 }
 

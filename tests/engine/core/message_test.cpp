@@ -49,6 +49,19 @@ TEST_F(WorldTest, PlainWithoutReceiverLogsQuietDoesNot) {
     EXPECT_EQ(engine::log_lines().back().text, "SendMessage Click has no receiver!");
 }
 
+TEST_F(WorldTest, PlainCallOfAMissingMethodWarnsQuietDoesNot) {
+    auto* p = probe(world.create_node("caller"), "a");
+    const size_t before = engine::log_lines().size();
+    EXPECT_FALSE(world.call(p, "pnig", {}, nullptr, engine::SendMode::Quiet));
+    EXPECT_EQ(engine::log_lines().size(), before);
+    EXPECT_FALSE(world.call(p, "pnig"));  // misspelt "ping"
+    ASSERT_EQ(engine::log_lines().size(), before + 1);
+    EXPECT_EQ(engine::log_lines().back().level, engine::LogLevel::Warning);
+    EXPECT_NE(engine::log_lines().back().text.find("pnig"), std::string::npos);
+    EXPECT_TRUE(world.call(p, "ping"));
+    EXPECT_EQ(engine::log_lines().size(), before + 1);
+}
+
 TEST_F(WorldTest, NothingIsDeliveredToInactiveOrDestroyedNodes) {
     auto* n = world.create_node("n");
     probe(n, "a");

@@ -23,10 +23,15 @@ class PhysicsProbe : public engine::NodeScript {
     ENGINE_SCRIPT(PhysicsProbe)
   public:
     std::vector<std::string> triggers, contacts;
+    // Also records contacts here when set: a list the test owns outlives the probe's node.
+    std::vector<std::string>* contact_log = nullptr;
 
   protected:
     void on_trigger_enter(engine::SceneNode& other) override { triggers.push_back(other.name()); }
-    void on_contact_enter(engine::SceneNode& other) override { contacts.push_back(other.name()); }
+    void on_contact_enter(engine::SceneNode& other) override {
+        contacts.push_back(other.name());
+        if (contact_log) contact_log->push_back(other.name());
+    }
 };
 
 ENGINE_REGISTER(PhysicsProbe, engine::NodeScript) {}
@@ -401,10 +406,14 @@ TEST_F(PhysicsBindingTest, EventsForNodesDestroyedDuringDeliveryAreSkipped) {
     }
     // Events come sorted by body, so the first ball's arrives first.
     balls[0]->add_script<ContactKiller>()->victim = balls[1]->ref();
-    auto* second = balls[1]->add_script<PhysicsProbe>();
+    // The second ball is removed with its probe by the end of that frame.
+    std::vector<std::string> second_contacts;
+    balls[1]->add_script<PhysicsProbe>()->contact_log = &second_contacts;
+    const engine::NodeRef second_ball = balls[1]->ref();
     for (int i = 0; i < 100 && pad_probe->contacts.empty(); ++i) world.step_frame(0.02);
     EXPECT_THAT(pad_probe->contacts, ElementsAre("ball0"));
-    EXPECT_THAT(second->contacts, IsEmpty());
+    EXPECT_EQ(second_ball.get(), nullptr);
+    EXPECT_THAT(second_contacts, IsEmpty());
     frames(1);
     EXPECT_EQ(balls[0]->get_script<ContactKiller>()->victim.get(), nullptr);
 }

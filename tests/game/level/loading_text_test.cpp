@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
+
 #include "engine/core/scene_manager.h"
 #include "engine/ui/graphics.h"
 #include "tests/game/level/level_fixture.h"
@@ -49,6 +51,12 @@ TEST_F(LevelTest, LoadingDotsAndTheFirstTip) {
         if (dots.empty() || dots.back() != d) dots.push_back(d);
     }
     EXPECT_THAT(dots, ::testing::ElementsAre("", ".", "..", "..."));
+    // A phase set from outside still shows one of the three.
+    for (const int phase : {-5, INT_MAX}) {
+        loading->get_script<game::loading_text>()->changer = phase;
+        frames(8);
+        EXPECT_THAT(text("Loading/Dots"), ::testing::AnyOf("...", ".", "..")) << phase;
+    }
 }
 
 TEST_F(LevelTest, ReloadLoadsTheActiveSceneAgain) {

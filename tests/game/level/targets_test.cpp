@@ -24,6 +24,7 @@ TEST_F(LevelTest, HitTargetScoresLeavesItsEffectAndGoes) {
         gui()->bullet_remaining = 100;
         auto* bottle = node("Env/Bottle");
         auto* target = bottle->get_script<game::target_controller>();
+        const engine::NodeRef bottle_ref = bottle->ref();
         const glm::vec3 where = bottle->transform().position();
         target->score_made = c.worth;
         engine::json points;
@@ -39,7 +40,7 @@ TEST_F(LevelTest, HitTargetScoresLeavesItsEffectAndGoes) {
         EXPECT_NEAR(glm::distance(effect->transform().position(), where), 0, 1e-4);
         frames(1);
         EXPECT_EQ(world.find_all_with_tag("shooting_target").size(), 1u);
-        EXPECT_EQ(target->center_transform.get(), nullptr);  // gone with its node
+        EXPECT_EQ(bottle_ref.get(), nullptr);  // removed, and its script with it
     }
 }
 
