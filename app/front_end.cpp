@@ -14,6 +14,8 @@
 #include "app/driver.h"
 #include "app/screen.h"
 #include "app/stop_signals.h"
+#include "engine/core/services.h"
+#include "engine/device/device.h"
 #include "engine/core/log.h"
 #include "engine/window/frame_pacer.h"
 
@@ -42,8 +44,8 @@ int run_window(Runtime& runtime, const Options& options) {
         screen.draw(runtime.world());
         const bool ok = screen.save_png(options.screenshot);
         if (!ok) engine::log_error("cannot write " + options.screenshot);
-        runtime.save();
-        return ok ? 0 : 1;
+        const int saved = runtime.save_for_exit();
+        return ok ? saved : 1;
     }
     bool mouse_down = false;
     if (options.drive) {
@@ -60,10 +62,9 @@ int run_window(Runtime& runtime, const Options& options) {
                            screen.draw(runtime.world());
                            return screen.save_png(file);
                        },
-                       [&] { runtime.save(); }});
+                       [&] { return runtime.save(); }});
         driver.serve(std::cin, std::cout, [&] { return open && !stop_requested(); });
-        runtime.save();
-        return 0;
+        return runtime.save_for_exit();
     }
     auto& window = screen.window();
     if (options.fps == 0) window.set_vsync(false);
@@ -71,7 +72,8 @@ int run_window(Runtime& runtime, const Options& options) {
     double shown_cap = -1;
     auto last = std::chrono::steady_clock::now();
     long long frame = 0;
-    while (handle_events(screen, mouse_down) && !stop_requested()) {
+    const engine::Device& device = runtime.world().services().device();
+    while (handle_events(screen, mouse_down) && !stop_requested() && !device.quit_requested) {
         const auto now = std::chrono::steady_clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -86,8 +88,7 @@ int run_window(Runtime& runtime, const Options& options) {
         }
         if (options.frames >= 0 && ++frame >= options.frames) break;
     }
-    runtime.save();
-    return 0;
+    return runtime.save_for_exit();
 }
 
 std::function<bool(const std::string&)> headless_screenshot_hook(Runtime& runtime) {

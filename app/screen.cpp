@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/render/image.h"
 #include "engine/scene_render/frame_builder.h"
 #include "engine/scene_render/pictures.h"
@@ -35,7 +36,27 @@ void Screen::draw(engine::World& world) {
     const glm::ivec2 size = window_.size();
     engine::input().set_screen_size(glm::vec2(size));
     engine::build_frame(world, size.x, size.y, frame_);
+    add_save_notice(size);
     renderer_.render(frame_);
+}
+
+// While saves fail the player must know that progress made now will be lost.
+void Screen::add_save_notice(glm::ivec2 size) {
+    if (engine::prefs().save_error().empty()) return;
+    const float w = static_cast<float>(size.x);
+    const float band = 56;
+    engine::render::UiItem back;
+    back.rect = {0, 0, w, band};
+    back.color = {0.55f, 0.05f, 0.05f, 0.85f};
+    frame_.ui.push_back(back);
+    engine::render::UiItem text;
+    text.kind = engine::render::UiItem::Kind::Text;
+    text.rect = {16, 0, w - 32, band};
+    text.color = {1, 1, 1, 1};
+    text.font_px = 26;
+    text.align = engine::render::TextAlign::Center;
+    text.text = "Progress could not be saved: check the free space and the data folder.";
+    frame_.ui.push_back(text);
 }
 
 bool Screen::save_png(const std::string& file) {

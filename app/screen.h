@@ -18,6 +18,8 @@ class Screen {
     engine::window::Window& window() { return window_; }
 
   private:
+    void add_save_notice(glm::ivec2 size);
+
     engine::window::Window window_;
     engine::render::Renderer renderer_;
     engine::render::Frame frame_;

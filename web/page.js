@@ -6,10 +6,10 @@
   var query = new URLSearchParams(location.search);
 
   // ?drive: frames advance only by the driver, as with the native --drive.
-  // Until the menus exist the game starts in the level scene, as `make play` does.
-  var args = ['--scene', query.get('scene') || '1'];
+  // The game starts at its boot scene unless ?scene names another, as `make play` does.
+  var args = [];
   if (query.has('drive')) args.push('--drive');
-  ['level', 'seed', 'date'].forEach(function (name) {
+  ['scene', 'level', 'seed', 'date'].forEach(function (name) {
     if (query.get(name)) args.push('--' + name, query.get(name));
   });
 

@@ -123,7 +123,7 @@ const look = (game) => game.ask({cmd: 'get', tag: 'Player', script: 'MouseLook',
                            .then((r) => r.value);
 
 test('level 1 is played by touch, drawn, and its reward survives a reload', async () => {
-  const game = await openGame('?drive&level=1');
+  const game = await openGame('?drive&scene=1&level=1');
   await game.load();
   // A bad line is answered with an error and the game goes on: exceptions work in the wasm.
   for (const line of ['not json', '{"cmd":"get","path":"No/Such/Node"}']) {
@@ -211,7 +211,7 @@ test('level 1 is played by touch, drawn, and its reward survives a reload', asyn
 });
 
 test('the page in real time: size, first frame and frame rate', async (t) => {
-  const game = await openGame('?level=1');
+  const game = await openGame('?scene=1&level=1');
   const began = Date.now();
   await game.load();
   const firstFrame = await game.page.evaluate(() => window.quelmoriaTimes.firstFrame);
