@@ -6,6 +6,7 @@
 namespace game {
 
 enum class value_type { coins = 0, stars = 1, medic = 2, airstrike = 3, rocket = 4 };
+ENGINE_ENUM_NAMES(value_type, "coins", "stars", "medic", "airstrike", "rocket");
 
 class show_values : public engine::NodeScript {
     ENGINE_SCRIPT(show_values)
