@@ -117,7 +117,7 @@ int run_window(Runtime& runtime, const Options& options) {
                                            g_page->screen.draw(g_page->runtime.world());
                                            return g_page->screen.save_png(file);
                                        },
-                                       [] { g_page->runtime.save(); }});
+                                       [] { return g_page->runtime.save(); }});
     EM_ASM({
         if (Module.quelmoriaStarted) Module.quelmoriaStarted();
     });
