@@ -5,6 +5,7 @@
 #include "game/core/names.h"
 #include "game/core/script_support.h"
 #include "game/level/level_support.h"
+#include "game/level/star_activator.h"
 #include "game/progress/main_menu_1.h"
 #include "game/progress/menu_support.h"
 
@@ -29,11 +30,12 @@ void level_selection_locking::on_enable() {
     for (size_t p = 1; p < unlocked_levels.size(); ++p) {
         const bool shown = static_cast<int>(p) <= open;
         set_active(unlocked_levels[p], shown);
+        // A direct call: the button's page may still be hidden (the pager shows it later),
+        // and a message would not reach a node that is not live.
         if (shown)
             if (engine::SceneNode* button = unlocked_levels[p].get())
-                engine::world().send(button, msg::activate_stars,
-                                     menu::star_digit(levels_star_string, static_cast<int>(p)),
-                                     engine::SendMode::Quiet);
+                if (auto* stars = button->get_script<star_activator>())
+                    stars->activate_stars(menu::star_digit(levels_star_string, static_cast<int>(p)));
         if (p < locked_levels.size()) set_active(locked_levels[p], !shown);
     }
 }
