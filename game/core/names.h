@@ -106,4 +106,16 @@ namespace scenes {
 inline constexpr const char* main_menu = "main_menu";
 }  // namespace scenes
 
+// Languages and scene dressing: what they reach by name.
+namespace scripts {
+inline constexpr const char* main_menu_1 = "main_menu_1";
+}  // namespace scripts
+namespace methods {
+inline constexpr const char* language_selection_panel = "language_selection_panel";
+inline constexpr const char* language_has_been_changed = "language_has_been_changed";
+}  // namespace methods
+namespace prefs_keys {
+inline constexpr const char* language_selected = "language_selected";
+}  // namespace prefs_keys
+
 }  // namespace game

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Writes content/lang/<n>_<name>.xml, one language file per language, from the table below.
+
+Keys are the base-language texts exactly as the scenes and scripts write them; every text
+widget with the localising script and every text a script translates needs a row here.
+Language 5 must stay Arabic (its texts are shaped before display). Run after editing:
+    python3 tools/lang/make_languages.py
+"""
+import os
+from xml.sax.saxutils import escape, quoteattr
+
+LANGUAGES = [(0, "English", "english"), (1, "Español", "spanish"), (2, "Français", "french"),
+             (3, "Deutsch", "german"), (4, "Português", "portuguese"), (5, "العربية", "arabic")]
+
+# key: (es, fr, de, pt, ar)
+TEXTS = {
+    # Switches and the upgrade widget.
+    "ON": ("SÍ", "OUI", "AN", "LIGADO", "تشغيل"),
+    "OFF": ("NO", "NON", "AUS", "DESLIGADO", "إيقاف"),
+    "DONE": ("HECHO", "FAIT", "FERTIG", "FEITO", "تم"),
+    # Menus and shops.
+    "PLAY": ("JUGAR", "JOUER", "SPIELEN", "JOGAR", "العب"),
+    "SETTINGS": ("AJUSTES", "RÉGLAGES", "EINSTELLUNGEN", "AJUSTES", "الإعدادات"),
+    "MUSIC": ("MÚSICA", "MUSIQUE", "MUSIK", "MÚSICA", "الموسيقى"),
+    "SOUND": ("SONIDO", "SON", "TON", "SOM", "الصوت"),
+    "SENSITIVITY": ("SENSIBILIDAD", "SENSIBILITÉ", "EMPFINDLICHKEIT", "SENSIBILIDADE", "الحساسية"),
+    "LANGUAGE": ("IDIOMA", "LANGUE", "SPRACHE", "IDIOMA", "اللغة"),
+    "SELECT LANGUAGE": ("ELIGE EL IDIOMA", "CHOISIS LA LANGUE", "SPRACHE WÄHLEN",
+                        "ESCOLHA O IDIOMA", "اختر اللغة"),
+    "MISSIONS": ("MISIONES", "MISSIONS", "MISSIONEN", "MISSÕES", "المهمات"),
+    "MISSION": ("MISIÓN", "MISSION", "MISSION", "MISSÃO", "المهمة"),
+    "LEVELS": ("NIVELES", "NIVEAUX", "LEVEL", "NÍVEIS", "المراحل"),
+    "LEVEL": ("NIVEL", "NIVEAU", "LEVEL", "NÍVEL", "المرحلة"),
+    "LOCKED": ("BLOQUEADO", "VERROUILLÉ", "GESPERRT", "BLOQUEADO", "مقفل"),
+    "WEAPON SHOP": ("ARMERÍA", "ARMURERIE", "WAFFENLADEN", "LOJA DE ARMAS", "متجر الأسلحة"),
+    "ITEM STORE": ("TIENDA", "BOUTIQUE", "LADEN", "LOJA", "متجر الأدوات"),
+    "STORE": ("TIENDA", "BOUTIQUE", "LADEN", "LOJA", "المتجر"),
+    "COIN PACKS": ("PAQUETES DE MONEDAS", "PACKS DE PIÈCES", "MÜNZPAKETE", "PACOTES DE MOEDAS",
+                   "حزم العملات"),
+    "COINS": ("MONEDAS", "PIÈCES", "MÜNZEN", "MOEDAS", "العملات"),
+    "BUY": ("COMPRAR", "ACHETER", "KAUFEN", "COMPRAR", "شراء"),
+    "UPGRADE": ("MEJORAR", "AMÉLIORER", "VERBESSERN", "MELHORAR", "تطوير"),
+    "SELECT": ("ELEGIR", "CHOISIR", "WÄHLEN", "ESCOLHER", "اختيار"),
+    "REMOVE ADS": ("QUITAR ANUNCIOS", "SANS PUBLICITÉ", "OHNE WERBUNG", "REMOVER ANÚNCIOS",
+                   "إزالة الإعلانات"),
+    "BACK": ("ATRÁS", "RETOUR", "ZURÜCK", "VOLTAR", "رجوع"),
+    "NEXT": ("SIGUIENTE", "SUIVANT", "WEITER", "PRÓXIMO", "التالي"),
+    "CLOSE": ("CERRAR", "FERMER", "SCHLIESSEN", "FECHAR", "إغلاق"),
+    "OK": ("OK", "OK", "OK", "OK", "حسنا"),
+    "EXIT": ("SALIR", "QUITTER", "BEENDEN", "SAIR", "خروج"),
+    "YES": ("SÍ", "OUI", "JA", "SIM", "نعم"),
+    "NO": ("NO", "NON", "NEIN", "NÃO", "لا"),
+    # The level scene.
+    "SCORE": ("PUNTOS", "SCORE", "PUNKTE", "PONTOS", "النقاط"),
+    "BULLETS": ("BALAS", "BALLES", "KUGELN", "BALAS", "الرصاص"),
+    "BONUS": ("BONO", "BONUS", "BONUS", "BÔNUS", "المكافأة"),
+    "HEALTH": ("SALUD", "SANTÉ", "LEBEN", "SAÚDE", "الصحة"),
+    "WIND": ("VIENTO", "VENT", "WIND", "VENTO", "الرياح"),
+    "FIRE": ("DISPARAR", "TIRER", "FEUER", "ATIRAR", "إطلاق"),
+    "ZOOM": ("ZOOM", "ZOOM", "ZOOM", "ZOOM", "تكبير"),
+    "AMMO": ("MUNICIÓN", "MUNITIONS", "MUNITION", "MUNIÇÃO", "الذخيرة"),
+    "START": ("EMPEZAR", "COMMENCER", "START", "COMEÇAR", "ابدأ"),
+    "Mission goals": ("Objetivos de la misión", "Objectifs de la mission", "Missionsziele",
+                      "Objetivos da missão", "أهداف المهمة"),
+    "PAUSED": ("PAUSA", "PAUSE", "PAUSE", "PAUSADO", "إيقاف مؤقت"),
+    "RESUME": ("SEGUIR", "REPRENDRE", "WEITER", "CONTINUAR", "متابعة"),
+    "RESTART": ("REINICIAR", "RECOMMENCER", "NEUSTART", "REINICIAR", "إعادة"),
+    "HOME": ("INICIO", "ACCUEIL", "MENÜ", "INÍCIO", "الرئيسية"),
+    "MISSION ACCOMPLISHED": ("MISIÓN CUMPLIDA", "MISSION ACCOMPLIE", "MISSION ERFÜLLT",
+                             "MISSÃO CUMPRIDA", "تمت المهمة"),
+    "MISSION FAILED": ("MISIÓN FALLIDA", "MISSION ÉCHOUÉE", "MISSION GESCHEITERT",
+                       "MISSÃO FALHOU", "فشلت المهمة"),
+    "BUY ITEMS": ("COMPRAR OBJETOS", "ACHETER DES OBJETS", "GEGENSTÄNDE KAUFEN", "COMPRAR ITENS",
+                  "شراء الأدوات"),
+    "REWARD": ("PREMIO", "RÉCOMPENSE", "BELOHNUNG", "PRÊMIO", "الجائزة"),
+    "LOADING": ("CARGANDO", "CHARGEMENT", "LADEN", "CARREGANDO", "جار التحميل"),
+}
+
+
+def main():
+    out_dir = os.path.join(os.path.dirname(__file__), "..", "..", "content", "lang")
+    os.makedirs(out_dir, exist_ok=True)
+    for number, name, file_name in LANGUAGES:
+        lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+                 f'<Language ID="{number}" LANG={quoteattr(name)}>']
+        for key, translations in TEXTS.items():
+            text = key if number == 0 else translations[number - 1]
+            lines.append(f'  <text key={quoteattr(key)}>{escape(text)}</text>')
+        lines.append('</Language>')
+        path = os.path.join(out_dir, f"{number}_{file_name}.xml")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()
