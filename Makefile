@@ -6,8 +6,8 @@ PACKAGES := build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core libegl-dev libgles-dev libpng-dev \
   espeak-ng sox xvfb xauth imagemagick python3
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
-# Until the menus exist the game starts in the level scene; pick another with ARGS="--level 3".
-ARGS ?= --scene 1
+# The game starts at the boot scene; start a level directly with ARGS="--scene 1 --level 3".
+ARGS ?=
 
 .PHONY: all build setup play test bench clean content
 
@@ -40,3 +40,34 @@ bench: setup
 
 clean:
 	rm -rf $(BUILD)
+
+# --- Probes: sanitizers, fuzzers, CI checks ------------------------------------------------
+# One instrumented clang build (ASan, UBSan and libFuzzer's coverage hooks) in build-asan serves
+# both the test suite and the fuzz targets.
+PROBE_PACKAGES := clang-14 libclang-rt-14-dev libc++-14-dev libc++abi-14-dev clang-format-14
+ASAN_BUILD ?= build-asan
+FUZZ_SECONDS ?= 600
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/ci/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+.PHONY: setup-probes test-asan fuzz fuzz-short
+
+setup-probes: setup
+	@$(MAKE) --no-print-directory setup PACKAGES="$(PROBE_PACKAGES)"
+
+$(ASAN_BUILD)/CMakeCache.txt:
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS="-O1 -g" -DCMAKE_C_FLAGS="-O1 -g" \
+	  -DQUELMORIA_SANITIZE=ON -DQUELMORIA_FUZZ=ON
+
+test-asan: setup-probes $(ASAN_BUILD)/CMakeCache.txt
+	$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS) --target quelmoria quelmoria_tests
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+fuzz: setup-probes $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target scene_fuzz prefs_fuzz
+	$(SANITIZER_ENV) tools/ci/fuzz.sh $(ASAN_BUILD) $(FUZZ_SECONDS)
+
+fuzz-short:
+	$(MAKE) fuzz FUZZ_SECONDS=20

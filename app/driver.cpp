@@ -1,5 +1,6 @@
 #include "app/driver.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -424,12 +425,15 @@ json Driver::handle(const json& req, bool& quit) {
         return json{{"ok", true}};
     }
     if (cmd == "log") {
+        // `since` is a cursor over every line written; lines that left the ring are skipped.
         const auto& lines = engine::log_lines();
-        const auto from = static_cast<size_t>(optional_integer_at(req, "since", 0, 0, INT64_MAX));
+        const size_t first = engine::log_first_index();
+        const size_t from =
+            std::max(static_cast<size_t>(optional_integer_at(req, "since", 0, 0, INT64_MAX)), first);
         json out = json::array();
-        for (size_t i = from; i < lines.size(); ++i)
+        for (size_t i = from - first; i < lines.size(); ++i)
             out.push_back(json{{"level", engine::log_level_name(lines[i].level)}, {"text", lines[i].text}});
-        return json{{"ok", true}, {"lines", out}, {"next", lines.size()}};
+        return json{{"ok", true}, {"lines", out}, {"next", engine::log_end_index()}};
     }
     if (cmd == "sounds" || cmd == "events" || cmd == "links") {
         return since(req, engine::recorded(cmd), cmd.c_str(), [](const json& j) { return j; });
@@ -440,8 +444,9 @@ json Driver::handle(const json& req, bool& quit) {
         return json{{"ok", true}};
     }
     if (cmd == "quit") {
-        if (hooks_.save) hooks_.save();
         quit = true;
+        const std::string failure = hooks_.save ? hooks_.save() : std::string();
+        if (!failure.empty()) return json{{"ok", false}, {"error", "progress could not be saved: " + failure}};
         return json{{"ok", true}};
     }
     fail("unknown command " + excerpt(cmd));

@@ -17,7 +17,7 @@ public:
     struct Hooks {
         std::function<void()> step_frame;                       // one frame of 1/60 s
         std::function<bool(const std::string&)> screenshot;     // may be empty
-        std::function<void()> save;                             // flush the saved game
+        std::function<std::string()> save;                      // flush the saved game: "" or why it failed
     };
     Driver(engine::World& world, Hooks hooks) : world_(world), hooks_(std::move(hooks)) {}
 

@@ -13,8 +13,11 @@
 
 #include "app/driver.h"
 #include "app/stop_signals.h"
+#include "engine/core/services.h"
+#include "engine/device/device.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/scene_render/frame_builder.h"
@@ -45,6 +48,7 @@ public:
         const glm::ivec2 size = window_.size();
         engine::input().set_screen_size(glm::vec2(size));
         engine::build_frame(world, size.x, size.y, frame_);
+        add_save_notice(size);
         renderer_.render(frame_);
     }
     bool save_png(const std::string& file) {
@@ -56,6 +60,25 @@ public:
     engine::window::Window& window() { return window_; }
 
 private:
+    // While saves fail the player must know that progress made now will be lost.
+    void add_save_notice(glm::ivec2 size) {
+        if (engine::prefs().save_error().empty()) return;
+        const float w = static_cast<float>(size.x);
+        const float band = 56;
+        engine::render::UiItem back;
+        back.rect = {0, 0, w, band};
+        back.color = {0.55f, 0.05f, 0.05f, 0.85f};
+        frame_.ui.push_back(back);
+        engine::render::UiItem text;
+        text.kind = engine::render::UiItem::Kind::Text;
+        text.rect = {16, 0, w - 32, band};
+        text.color = {1, 1, 1, 1};
+        text.font_px = 26;
+        text.align = engine::render::TextAlign::Center;
+        text.text = "Progress could not be saved: check the free space and the data folder.";
+        frame_.ui.push_back(text);
+    }
+
     engine::window::Window window_;
     engine::render::Renderer renderer_;
     engine::render::Frame frame_;
@@ -134,8 +157,8 @@ int run_window(Runtime& runtime, const Options& options) {
         screen.draw(runtime.world());
         const bool ok = screen.save_png(options.screenshot);
         if (!ok) engine::log_error("cannot write " + options.screenshot);
-        runtime.save();
-        return ok ? 0 : 1;
+        const int saved = runtime.save_for_exit();
+        return ok ? saved : 1;
     }
     bool mouse_down = false;
     if (options.drive) {
@@ -152,10 +175,9 @@ int run_window(Runtime& runtime, const Options& options) {
                            screen.draw(runtime.world());
                            return screen.save_png(file);
                        },
-                       [&] { runtime.save(); }});
+                       [&] { return runtime.save(); }});
         driver.serve(std::cin, std::cout, [&] { return open && !stop_requested(); });
-        runtime.save();
-        return 0;
+        return runtime.save_for_exit();
     }
     auto& window = screen.window();
     if (options.fps == 0) window.set_vsync(false);
@@ -163,7 +185,8 @@ int run_window(Runtime& runtime, const Options& options) {
     double shown_cap = -1;
     auto last = std::chrono::steady_clock::now();
     long long frame = 0;
-    while (handle_events(screen, mouse_down) && !stop_requested()) {
+    const engine::Device& device = runtime.world().services().device();
+    while (handle_events(screen, mouse_down) && !stop_requested() && !device.quit_requested) {
         const auto now = std::chrono::steady_clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -178,8 +201,7 @@ int run_window(Runtime& runtime, const Options& options) {
         }
         if (options.frames >= 0 && ++frame >= options.frames) break;
     }
-    runtime.save();
-    return 0;
+    return runtime.save_for_exit();
 }
 
 std::function<bool(const std::string&)> headless_screenshot_hook(Runtime& runtime) {

@@ -1,5 +1,6 @@
 // The game's executable: headless runner, automation driver and (when built) the window.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -9,6 +10,8 @@
 #include "app/options.h"
 #include "app/runtime.h"
 #include "app/stop_signals.h"
+#include "engine/core/services.h"
+#include "engine/device/device.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
@@ -43,6 +46,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     app::install_stop_signals();
+    // A file-size limit must fail a save with an error, not kill the game before it can say so.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     const bool windowed = !options->headless;
     if (windowed && !app::front_end_available()) {
@@ -50,6 +55,10 @@ int main(int argc, char** argv) {
         options->headless = true;
     }
     app::Runtime runtime(*options);
+    if (!runtime.error().empty()) {
+        std::fprintf(stderr, "quelmoria: %s\n", runtime.error().c_str());
+        return 1;
+    }
     if (!runtime.start()) {
         engine::log_error("the start scene could not be loaded");
         return 1;
@@ -60,18 +69,19 @@ int main(int argc, char** argv) {
         // Answers go to stdout only; the log goes to stderr.
         app::Driver driver(runtime.world(), {[&] { runtime.step(kHeadlessFrame); },
                                              app::headless_screenshot_hook(runtime),
-                                             [&] { runtime.save(); }});
+                                             [&] { return runtime.save(); }});
         driver.serve(std::cin, std::cout, [] { return !app::stop_requested(); });
-        runtime.save();
-        return 0;
+        return runtime.save_for_exit();
     }
     const bool shot = !options->screenshot.empty();
     const long long frames = shot && options->frames < 0 ? 1 : options->frames;
-    for (long long f = 0; !app::stop_requested() && (frames < 0 || f < frames); ++f) runtime.step(kHeadlessFrame);
-    runtime.save();
+    const engine::Device& device = runtime.world().services().device();
+    for (long long f = 0; !app::stop_requested() && !device.quit_requested && (frames < 0 || f < frames); ++f)
+        runtime.step(kHeadlessFrame);
+    const int saved = runtime.save_for_exit();
     if (shot && !app::headless_screenshot_hook(runtime)(options->screenshot)) {
         engine::log_error("cannot write the screenshot " + options->screenshot);
         return 1;
     }
-    return 0;
+    return saved;
 }

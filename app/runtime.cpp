@@ -1,5 +1,12 @@
 #include "app/runtime.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
@@ -15,16 +22,64 @@
 
 namespace app {
 
-// Saves the store at the end of any frame that changed it.
+// Saves the store at the end of any frame that changed it. After a failure it waits a second of
+// frames before trying again, so a full disk does not cost a write and a sync every frame.
 class Runtime::PrefsSaver : public engine::EngineSystem {
 public:
     explicit PrefsSaver(engine::PrefStore& store) : store_(store) {}
     void frame_end() override {
-        if (store_.dirty()) store_.save();
+        if (!store_.dirty()) return;
+        if (wait_ > 0) {
+            --wait_;
+            return;
+        }
+        if (!store_.save()) wait_ = kRetryFrames;
     }
 
 private:
+    static constexpr int kRetryFrames = 60;
     engine::PrefStore& store_;
+    int wait_ = 0;
+};
+
+// An exclusive lock on "<data dir>/lock", held for the runtime's life, so two games never write
+// one saved game. The kernel drops it when the process ends, however it ends. A read-only
+// directory without a lock file needs no lock: nobody can save there, and the game runs to say
+// so.
+class Runtime::DataDirLock {
+public:
+    explicit DataDirLock(const std::filesystem::path& dir) {
+        const std::filesystem::path file = dir / "lock";
+        fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+        if (fd_ < 0 && (errno == EROFS || errno == EACCES || errno == EPERM)) {
+            fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            if (fd_ < 0 && errno == ENOENT) {
+                engine::log_warning("the data directory " + dir.string() + " is read-only");
+                return;
+            }
+        }
+        if (fd_ < 0) {
+            error_ = "cannot lock the data directory " + dir.string() + " (" + std::strerror(errno) + ")";
+            return;
+        }
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            error_ = errno == EWOULDBLOCK
+                         ? "another game is already running on the data directory " + dir.string()
+                         : "cannot lock the data directory " + dir.string() + " (" + std::strerror(errno) + ")";
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~DataDirLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    DataDirLock(const DataDirLock&) = delete;
+    DataDirLock& operator=(const DataDirLock&) = delete;
+    const std::string& error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    std::string error_;
 };
 
 Runtime::Runtime(const Options& options) : options_(options) {
@@ -32,7 +87,11 @@ Runtime::Runtime(const Options& options) : options_(options) {
         options.data_dir.empty() ? engine::default_data_dir() : std::filesystem::path(options.data_dir);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    store_ = std::make_unique<engine::PrefStore>(dir / "prefs.json");
+    lock_ = std::make_unique<DataDirLock>(dir);
+    error_ = lock_->error();
+    // Without the lock nothing may touch the files: keep this run's values in memory.
+    store_ = error_.empty() ? std::make_unique<engine::PrefStore>(dir / "prefs.json")
+                            : std::make_unique<engine::PrefStore>();
     engine::Services& services = world_.services();
     services.use_prefs(store_.get());
     saver_ = std::make_unique<PrefsSaver>(*store_);
@@ -63,6 +122,7 @@ Runtime::~Runtime() {
 }
 
 bool Runtime::start() {
+    if (!error_.empty()) return false;
     auto& scenes = world_.scenes();
     if (!scenes.load_build_list() || scenes.build_list().empty()) return false;
     if (options_.level != 0) {
@@ -81,8 +141,16 @@ bool Runtime::start() {
 
 void Runtime::step(double real_dt) { world_.step_frame(real_dt); }
 
-void Runtime::save() {
-    if (store_ && store_->dirty()) store_->save();
+std::string Runtime::save() {
+    if (!store_ || !store_->dirty() || store_->save()) return {};
+    return store_->save_error();
+}
+
+int Runtime::save_for_exit() {
+    const std::string failure = save();
+    if (failure.empty()) return 0;
+    engine::log_error("progress could not be saved: " + failure);
+    return 1;
 }
 
 }  // namespace app

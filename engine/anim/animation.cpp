@@ -20,11 +20,11 @@ constexpr float kWeightTolerance = 1e-4f;
 
 float read_number(const json& j, const char* key, float fallback) {
     if (!j.contains(key)) return fallback;
-    const json& v = j.at(key);
-    if (!v.is_number())
-        throw FieldError(std::string("\"") + key + "\": expected a number, got " +
-                         json_kind_name(v));
-    return v.get<float>();
+    try {
+        return read_float(j.at(key));
+    } catch (const FieldError& e) {
+        throw FieldError(std::string("\"") + key + "\": " + e.what());
+    }
 }
 
 std::string read_text(const json& j, const char* key, bool required) {

@@ -63,8 +63,11 @@ void FieldCodec<AnimatorState>::from_json(const json& j, AnimatorState& out, Ref
         s.value = flag_of(w, "value", true);
     }
     if (j.contains("fade")) {
-        if (!j.at("fade").is_number()) throw FieldError("\"fade\": expected a number");
-        s.fade = j.at("fade").get<float>();
+        try {
+            s.fade = read_float(j.at("fade"));
+        } catch (const FieldError& e) {
+            throw FieldError(std::string("\"fade\": ") + e.what());
+        }
     }
     out = std::move(s);
 }

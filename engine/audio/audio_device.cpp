@@ -12,6 +12,7 @@
 
 #include "engine/audio/pcm.h"
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 #include "engine/core/services.h"
 #include "engine/core/world.h"
 
@@ -90,6 +91,11 @@ Clip* AudioDevice::Impl::find_clip(const std::string& name) {
     auto it = clips.find(name);
     if (it != clips.end()) return it->second.get();
     if (name.empty() || missing.count(name)) return nullptr;
+    if (!is_confined_name(name)) {
+        missing.insert(name);
+        log_warning("audio: clip name \"" + name + "\" must stay inside the sound folders");
+        return nullptr;
+    }
 
     std::filesystem::path requested(name);
     std::vector<std::filesystem::path> candidates;

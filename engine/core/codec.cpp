@@ -1,5 +1,8 @@
 #include "engine/core/codec.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/node.h"
 #include "engine/core/registry.h"
 
@@ -37,6 +40,42 @@ void check_json_keys(const json& j, std::initializer_list<const char*> allowed, 
         if (!known)
             throw FieldError(std::string("unknown ") + what + " entry \"" + it.key() + "\"");
     }
+}
+
+int read_int32(const json& j) {
+    if (!j.is_number_integer()) throw FieldError("expected an integer, got " + json_kind_name(j));
+    // Large unsigned numbers read as signed would wrap, so compare them unsigned.
+    if (j.is_number_unsigned() ? j.get<uint64_t>() > uint64_t{INT32_MAX}
+                               : (j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX))
+        throw FieldError("integer " + j.dump() + " does not fit 32 bits");
+    return static_cast<int>(j.get<int64_t>());
+}
+
+float read_float(const json& j) {
+    if (!j.is_number()) throw FieldError("expected a number, got " + json_kind_name(j));
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+        throw FieldError("number " + j.dump() + " is out of range for a decimal");
+    return static_cast<float>(v);
+}
+
+int read_enum_index(const json& j, const EnumNameList& list) {
+    const char* const* names = list.names;
+    const size_t count = list.count;
+    std::string choices;
+    for (size_t i = 0; i < count; ++i) choices += (i ? ", " : "") + std::string(names[i]);
+    if (j.is_string()) {
+        for (size_t i = 0; i < count; ++i)
+            if (j.get<std::string>() == names[i]) return static_cast<int>(i);
+        throw FieldError("unknown value '" + j.get<std::string>() + "' (one of " + choices + ")");
+    }
+    if (!j.is_number_integer())
+        throw FieldError("expected a value name or number, got " + json_kind_name(j));
+    const int v = read_int32(j);
+    if (v < 0 || static_cast<size_t>(v) >= count)
+        throw FieldError("value " + std::to_string(v) + " is not one of 0 to " +
+                         std::to_string(count - 1) + " (" + choices + ")");
+    return v;
 }
 
 json node_to_json(const NodeRef& ref) {
@@ -91,7 +130,7 @@ Value value_guess_from_json(const json& j, RefResolver& r) {
     if (j.is_null()) return {};
     if (j.is_boolean()) return j.get<bool>();
     if (j.is_number_integer()) return value_from_json(j, ValueKind::Int, r);
-    if (j.is_number()) return j.get<float>();
+    if (j.is_number()) return value_from_json(j, ValueKind::Float, r);
     if (j.is_string()) return j.get<std::string>();
     if (j.is_array()) return value_from_json(j, ValueKind::Vec3, r);
     if (j.is_object() && j.contains("node")) return value_from_json(j, ValueKind::Node, r);

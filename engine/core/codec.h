@@ -6,6 +6,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -34,11 +36,22 @@ public:
     virtual ~RefResolver() = default;
     virtual NodeRef resolve_node(const json& v) = 0;
     virtual void check_template(const std::string& name) { (void)name; }
+    // Called for a script reference when resolve_node answered no node (a checker): throws
+    // unless the node given will carry a script of `type`.
+    virtual void check_script(const json& v, const TypeInfo& type) {
+        (void)v;
+        (void)type;
+    }
 };
 
 std::string json_kind_name(const json& v);
 // Throws unless `j` is an object whose keys are all in `allowed`; `what` names it in the text.
 void check_json_keys(const json& j, std::initializer_list<const char*> allowed, const char* what);
+
+// A whole number that fits 32 bits, and a finite number that fits a float; anything else
+// throws, so no value wraps or turns into infinity on the way in.
+int read_int32(const json& j);
+float read_float(const json& j);
 
 template <class T, class Enable = void>
 struct FieldCodec;
@@ -47,19 +60,13 @@ template <>
 struct FieldCodec<int> {
     static json to_json(int v) { return v; }
     static void from_json(const json& j, int& out, RefResolver&) {
-        if (!j.is_number_integer()) throw FieldError("expected an integer, got " + json_kind_name(j));
-        const auto v = j.get<int64_t>();
-        if (v < INT32_MIN || v > INT32_MAX) throw FieldError("integer out of range");
-        out = static_cast<int>(v);
+        out = read_int32(j);
     }
 };
 template <>
 struct FieldCodec<float> {
     static json to_json(float v) { return v; }
-    static void from_json(const json& j, float& out, RefResolver&) {
-        if (!j.is_number()) throw FieldError("expected a number, got " + json_kind_name(j));
-        out = j.get<float>();
-    }
+    static void from_json(const json& j, float& out, RefResolver&) { out = read_float(j); }
 };
 template <>
 struct FieldCodec<bool> {
@@ -83,7 +90,7 @@ inline void read_floats(const json& j, float* out, const char* what) {
     if (!j.is_array() || j.size() != N) throw FieldError(std::string("expected ") + what);
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) throw FieldError(std::string("expected ") + what);
-        out[i] = j[i].get<float>();
+        out[i] = read_float(j[i]);
     }
 }
 template <>
@@ -136,6 +143,7 @@ struct FieldCodec<ScriptRef<T>> {
         }
         NodeRef n = r.resolve_node(j);
         if (!n) {  // a resolver that only checks ids answers no node
+            r.check_script(j, T::static_type());
             out = nullptr;
             return;
         }
@@ -159,13 +167,29 @@ struct FieldCodec<AssetName<Tag>> {
     }
 };
 
+// The names of an enum's values, in order from 0. An enum used as a field declares them
+// once, beside the enum (in its namespace, found by argument lookup); files may then give a
+// value by name or by number:
+//   enum class FillMethod { None, Horizontal, Radial360 };
+//   ENGINE_ENUM_NAMES(FillMethod, "None", "Horizontal", "Radial360");
+struct EnumNameList {
+    const char* const* names;
+    size_t count;
+};
+#define ENGINE_ENUM_NAMES(Enum, ...)                                  \
+    inline ::engine::EnumNameList enum_names(Enum) {                  \
+        static constexpr const char* names[] = {__VA_ARGS__};         \
+        return {names, sizeof(names) / sizeof(names[0])};             \
+    }
+
+// Reads a value index in 0..count-1 given by name or by number.
+int read_enum_index(const json& j, const EnumNameList& names);
+
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static json to_json(E v) { return static_cast<int>(v); }
-    static void from_json(const json& j, E& out, RefResolver& r) {
-        int v = 0;
-        FieldCodec<int>::from_json(j, v, r);
-        out = static_cast<E>(v);
+    static void from_json(const json& j, E& out, RefResolver&) {
+        out = static_cast<E>(read_enum_index(j, enum_names(E{})));
     }
 };
 

@@ -30,6 +30,19 @@ std::filesystem::path generated_dir() {
 #endif
 }
 
+bool is_confined_name(const std::string& name) {
+    if (name.empty() || name.front() == '/') return false;
+    if (name.find('\\') != std::string::npos || name.find('\0') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::optional<std::filesystem::path> find_content(const std::string& rel) {
     std::error_code ec;
     for (const auto& base : {content_dir(), generated_dir()}) {

@@ -10,6 +10,9 @@ namespace engine {
 std::filesystem::path content_dir();
 void set_content_dir(const std::filesystem::path& dir);
 std::filesystem::path generated_dir();
+// A name that stays inside the folder it is looked up in: relative, not empty, with no ".."
+// step, no backslash and no NUL. Asset names from files and the driver must pass it.
+bool is_confined_name(const std::string& name);
 // First existing file among content/<rel> and generated/<rel>.
 std::optional<std::filesystem::path> find_content(const std::string& rel);
 

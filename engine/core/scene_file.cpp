@@ -1,5 +1,7 @@
 #include "engine/core/scene_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <set>
@@ -28,15 +30,18 @@ std::string where(const std::string& file, const std::string& node, const std::s
     return s;
 }
 
+bool carries_script(const ParsedNode& node, const TypeInfo& type);
+
 // Accepts any id of the file; answers no node, since nothing exists yet.
 class IdChecker : public RefResolver {
 public:
-    explicit IdChecker(const std::set<std::string>& ids) : ids_(ids) {}
+    explicit IdChecker(const std::map<std::string, const ParsedNode*>& ids) : ids_(ids) {}
     NodeRef resolve_node(const json& v) override {
-        if (!v.is_string()) throw FieldError("expected a node id (text), got " + json_kind_name(v));
-        if (!ids_.count(v.get<std::string>()))
-            throw FieldError("no node with id '" + v.get<std::string>() + "' in this file");
+        find(v);
         return {};
+    }
+    void check_script(const json& v, const TypeInfo& type) override {
+        if (!carries_script(*find(v), type)) throw FieldError("node has no " + type.name);
     }
     void check_template(const std::string& name) override {
         LoadError e;
@@ -44,7 +49,14 @@ public:
     }
 
 private:
-    const std::set<std::string>& ids_;
+    const ParsedNode* find(const json& v) const {
+        if (!v.is_string()) throw FieldError("expected a node id (text), got " + json_kind_name(v));
+        auto it = ids_.find(v.get<std::string>());
+        if (it == ids_.end())
+            throw FieldError("no node with id '" + v.get<std::string>() + "' in this file");
+        return it->second;
+    }
+    const std::map<std::string, const ParsedNode*>& ids_;
 };
 
 class IdResolver : public RefResolver {
@@ -60,6 +72,17 @@ public:
 private:
     const std::unordered_map<std::string, SceneNode*>& ids_;
 };
+
+struct LoadLimit {
+    const TypeInfo* type;
+    size_t max;
+    std::string what;
+};
+
+std::vector<LoadLimit>& load_limits() {
+    static std::vector<LoadLimit> limits;
+    return limits;
+}
 
 std::set<std::string>& templates_in_progress() {
     static std::set<std::string> s;
@@ -105,6 +128,129 @@ void check_fields(const std::string& file, const std::string& node_id, const Typ
     }
 }
 
+// The script of `type_name` that node `index` of a template gets, following nested instances
+// to their roots.
+const ParsedComponent* template_component(const ParsedScene& t, int index,
+                                          const std::string& type_name) {
+    const ParsedScene* scene = &t;
+    for (int hops = 0; hops <= kMaxTemplateDepth; ++hops) {
+        const ParsedNode& n = scene->nodes[index];
+        for (auto& c : n.components)
+            if (c.type->name == type_name) return &c;
+        if (n.template_name.empty()) return nullptr;
+        LoadError e;
+        scene = find_template(n.template_name, e);
+        if (!scene) return nullptr;
+        index = 0;
+    }
+    return nullptr;
+}
+
+// Whether the node made for `node` carries a script of `type` once its file's scripts are
+// attached (for an instance: its template's root).
+bool carries_script(const ParsedNode& node, const TypeInfo& type) {
+    const ParsedNode* n = &node;
+    for (int hops = 0; hops <= kMaxTemplateDepth; ++hops) {
+        for (auto& c : n->components)
+            if (c.type->is_a(type)) return true;
+        if (n->template_name.empty()) return false;
+        LoadError e;
+        const ParsedScene* t = find_template(n->template_name, e);
+        if (!t) return false;
+        n = &t->nodes[0];
+    }
+    return false;
+}
+
+// Checks {"Type": {field: value}} given for node `index` of template `t`.
+void check_type_values(const std::string& file, const std::string& node_label,
+                       const ParsedScene& t, int index, const json& values, const char* key,
+                       RefResolver& checker) {
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const ParsedComponent* target = template_component(t, index, it.key());
+        if (!target)
+            throw Fail{where(file, node_label, key) + ": the template's node has no " + it.key()};
+        check_fields(file, node_label, *target->type, it.value(), checker);
+    }
+}
+
+ChildOverride parse_override(const std::string& file, const std::string& id, const ParsedScene& t,
+                             const std::string& path, const json& spec, RefResolver& checker) {
+    const std::string label = id + "/" + path;
+    if (!spec.is_object())
+        throw Fail{where(file, label, "children") + ": a child's values must be an object"};
+    for (auto it = spec.begin(); it != spec.end(); ++it)
+        if (it.key() != "position" && it.key() != "euler" && it.key() != "scale" &&
+            it.key() != "active" && it.key() != "fields" && it.key() != "comment")
+            throw Fail{where(file, label, it.key()) + ": unknown key for a template's child"};
+    // Paths of names below the template's root; the root itself has the empty path.
+    std::vector<std::string> paths(t.nodes.size());
+    std::vector<bool> under_root(t.nodes.size(), false);
+    under_root[0] = true;
+    ChildOverride o;
+    o.node = -1;
+    o.path = path;
+    for (size_t k = 1; k < t.nodes.size(); ++k) {
+        const int parent = t.nodes[k].parent;
+        if (parent < 0 || !under_root[parent]) continue;
+        under_root[k] = true;
+        paths[k] = (parent == 0 ? "" : paths[parent] + "/") + t.nodes[k].name;
+        if (paths[k] != path) continue;
+        if (o.node >= 0)
+            throw Fail{where(file, label, "children") + ": more than one node of " + t.file +
+                       " has this path"};
+        o.node = static_cast<int>(k);
+    }
+    if (o.node < 0)
+        throw Fail{where(file, label, "children") + ": " + t.file + " has no node at this path"};
+    if (spec.contains("position"))
+        o.position = get_as<glm::vec3>(spec, "position", file, label, glm::vec3(0));
+    if (spec.contains("euler")) o.euler = get_as<glm::vec3>(spec, "euler", file, label, glm::vec3(0));
+    if (spec.contains("scale")) o.scale = get_as<glm::vec3>(spec, "scale", file, label, glm::vec3(1));
+    if (spec.contains("active")) o.active = get_as<bool>(spec, "active", file, label, true);
+    o.fields = spec.contains("fields") ? spec["fields"] : json::object();
+    if (!o.fields.is_object())
+        throw Fail{where(file, label, "fields") + ": must be an object of script types"};
+    check_type_values(file, label, t, o.node, o.fields, "fields", checker);
+    return o;
+}
+
+size_t saturating_add(size_t a, size_t b) { return a > SIZE_MAX - b ? SIZE_MAX : a + b; }
+
+// Adds what node `p` (at `depth` levels, an instance of `t` when given) brings to the
+// scene's totals and refuses a scene past any limit.
+void add_totals(ParsedScene& scene, const ParsedNode& p, const ParsedScene* t, int depth) {
+    const std::string& file = scene.file;
+    scene.node_total = saturating_add(scene.node_total, t ? t->node_total : 1);
+    if (scene.node_total > kMaxNodesPerLoad)
+        throw Fail{where(file, p.id, "") + ": one load would create more than " +
+                   std::to_string(kMaxNodesPerLoad) + " nodes (the limit per load)"};
+    scene.hierarchy_depth = std::max(scene.hierarchy_depth, depth + (t ? t->hierarchy_depth - 1 : 0));
+    if (scene.hierarchy_depth > kMaxHierarchyDepth)
+        throw Fail{where(file, p.id, "template") + ": the node hierarchy would be deeper than " +
+                   std::to_string(kMaxHierarchyDepth) + " levels"};
+    if (t) {
+        scene.template_depth = std::max(scene.template_depth, t->template_depth + 1);
+        if (scene.template_depth > kMaxTemplateDepth)
+            throw Fail{where(file, p.id, "template") + ": templates nest deeper than " +
+                       std::to_string(kMaxTemplateDepth) + " levels"};
+    }
+    const auto& limits = load_limits();
+    for (size_t k = 0; k < limits.size() && k < scene.limited_counts.size(); ++k) {
+        size_t add = 0;
+        if (t) {
+            add = k < t->limited_counts.size() ? t->limited_counts[k] : 0;
+        } else {
+            for (auto& c : p.components) add += c.type->is_a(*limits[k].type) ? 1 : 0;
+        }
+        scene.limited_counts[k] = saturating_add(scene.limited_counts[k], add);
+        if (scene.limited_counts[k] > limits[k].max)
+            throw Fail{where(file, p.id, "") + ": one load would create more than " +
+                       std::to_string(limits[k].max) + " " + limits[k].what +
+                       " (the limit per load)"};
+    }
+}
+
 ParsedScene parse_document(const json& doc, const std::string& file) {
     if (!doc.is_object()) throw Fail{file + ": the file must hold a JSON object"};
     for (auto it = doc.begin(); it != doc.end(); ++it)
@@ -120,8 +266,9 @@ ParsedScene parse_document(const json& doc, const std::string& file) {
     static const std::set<std::string> known = {"id",    "name",  "tag",        "layer",
                                                 "active", "parent", "position", "euler",
                                                 "scale",  "components", "template", "fields",
-                                                "comment"};
+                                                "children", "comment"};
     const json& nodes = doc["nodes"];
+    std::vector<int> depth;  // levels from the file's top, the node itself included
     for (size_t i = 0; i < nodes.size(); ++i) {
         const json& n = nodes[i];
         const std::string label = "#" + std::to_string(i);
@@ -148,6 +295,10 @@ ParsedScene parse_document(const json& doc, const std::string& file) {
                 throw Fail{where(file, p.id, "parent") + ": no earlier node with id '" + parent + "'"};
             p.parent = it->second;
         }
+        depth.push_back(p.parent < 0 ? 1 : depth[p.parent] + 1);
+        if (depth.back() > kMaxHierarchyDepth)
+            throw Fail{where(file, p.id, "parent") + ": the node hierarchy is deeper than " +
+                       std::to_string(kMaxHierarchyDepth) + " levels"};
         if (n.contains("components")) {
             if (!p.template_name.empty())
                 throw Fail{where(file, p.id, "components") +
@@ -179,40 +330,66 @@ ParsedScene parse_document(const json& doc, const std::string& file) {
             if (!p.template_fields.is_object())
                 throw Fail{where(file, p.id, "fields") + ": must be an object of script types"};
         }
+        if (n.contains("children") && p.template_name.empty())
+            throw Fail{where(file, p.id, "children") + ": only template instances take \"children\""};
         index[p.id] = static_cast<int>(i);
         scene.nodes.push_back(std::move(p));
     }
     // Values are checked once every id is known, so references may point forward.
-    std::set<std::string> ids;
-    for (auto& p : scene.nodes) ids.insert(p.id);
+    std::map<std::string, const ParsedNode*> ids;
+    for (auto& p : scene.nodes) ids[p.id] = &p;
     IdChecker checker(ids);
-    for (auto& p : scene.nodes) {
+    scene.limited_counts.assign(load_limits().size(), 0);
+    for (size_t i = 0; i < scene.nodes.size(); ++i) {
+        ParsedNode& p = scene.nodes[i];
         for (auto& c : p.components) check_fields(file, p.id, *c.type, c.fields, checker);
-        if (p.template_name.empty()) continue;
+        if (p.template_name.empty()) {
+            add_totals(scene, p, nullptr, depth[i]);
+            continue;
+        }
         LoadError e;
         const ParsedScene* t = find_template(p.template_name, e);
         if (!t) throw Fail{where(file, p.id, "template") + ": " + e.message};
         if (t->nodes.empty()) throw Fail{where(file, p.id, "template") + ": the template is empty"};
-        for (auto it = p.template_fields.begin(); it != p.template_fields.end(); ++it) {
-            const ParsedComponent* target = nullptr;
-            for (auto& c : t->nodes[0].components)
-                if (c.type->name == it.key()) target = &c;
-            if (!target)
-                throw Fail{where(file, p.id, "fields") + ": the template's root has no " + it.key()};
-            check_fields(file, p.id, *target->type, it.value(), checker);
-        }
+        add_totals(scene, p, t, depth[i]);
+        check_type_values(file, p.id, *t, 0, p.template_fields, "fields", checker);
+        const json& children = nodes[i].contains("children") ? nodes[i]["children"] : json::object();
+        if (!children.is_object())
+            throw Fail{where(file, p.id, "children") + ": must be an object of child paths"};
+        for (auto it = children.begin(); it != children.end(); ++it)
+            p.child_overrides.push_back(parse_override(file, p.id, *t, it.key(), it.value(), checker));
     }
     return scene;
 }
 
+// The deepest nesting of lists and objects in JSON text, found by one scan (strings
+// skipped). The parser's own per-value callback would do it too, but costs time in the
+// square of the number of values.
+int nesting_depth(const std::string& text) {
+    int depth = 0, deepest = 0;
+    bool in_string = false, escaped = false;
+    for (const char c : text) {
+        if (in_string) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 json parse_limited(const std::string& text, const std::string& file) {
     if (text.size() > kMaxFileBytes) throw Fail{file + ": the file is larger than 16 MiB"};
-    json::parser_callback_t limit = [&](int depth, json::parse_event_t, json&) {
-        if (depth > kMaxDepth) throw Fail{file + ": nesting deeper than " + std::to_string(kMaxDepth)};
-        return true;
-    };
+    if (nesting_depth(text) > kMaxDepth)
+        throw Fail{file + ": nesting deeper than " + std::to_string(kMaxDepth)};
     try {
-        return json::parse(text, limit);
+        return json::parse(text);
     } catch (const json::exception& e) {
         throw Fail{file + ": not valid JSON (" + e.what() + ")"};
     }
@@ -257,8 +434,8 @@ const ParsedScene* find_template(const std::string& name, LoadError& error) {
     auto& cache = template_cache();
     auto it = cache.find(name);
     if (it != cache.end()) return it->second.get();
-    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') {
-        error.message = "bad template name '" + name + "'";
+    if (!is_confined_name(name)) {
+        error.message = "bad template name '" + name + "': it must stay inside content/templates";
         return nullptr;
     }
     auto path = find_content("templates/" + name + ".json");
@@ -269,6 +446,12 @@ const ParsedScene* find_template(const std::string& name, LoadError& error) {
     auto& busy = templates_in_progress();
     if (busy.count(name)) {
         error.message = "template '" + name + "' contains itself";
+        return nullptr;
+    }
+    // Each level of nesting is a level of recursion here: stop before the stack runs out.
+    if (busy.size() >= static_cast<size_t>(kMaxTemplateDepth)) {
+        error.message = "template '" + name + "': templates nest deeper than " +
+                        std::to_string(kMaxTemplateDepth) + " levels";
         return nullptr;
     }
     busy.insert(name);
@@ -286,14 +469,41 @@ const ParsedScene* find_template(const std::string& name, LoadError& error) {
 
 void clear_template_cache() { template_cache().clear(); }
 
+void limit_per_load(const TypeInfo& type, size_t max, std::string what) {
+    for (LoadLimit& l : load_limits())
+        if (l.type == &type) {
+            l.max = max;
+            l.what = std::move(what);
+            return;
+        }
+    load_limits().push_back({&type, max, std::move(what)});
+}
+
 namespace {
 
-// Creates nodes and scripts and sets fields; hooks run later for the whole batch.
+void set_type_values(SceneNode* node, const json& values, RefResolver& resolver,
+                     const std::string& file, const std::string& node_label) {
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const TypeInfo* type = find_type(it.key());
+        NodeScript* s = type ? node->get_script(*type) : nullptr;
+        if (!s) continue;
+        for (auto f = it.value().begin(); f != it.value().end(); ++f) {
+            try {
+                type->field(f.key())->set(*s, f.value(), resolver);
+            } catch (const FieldError& e) {
+                throw Fail{where(file, node_label, f.key()) + ": " + e.what()};
+            }
+        }
+    }
+}
+
+// Creates nodes and scripts and sets fields; hooks run later for the whole batch. Returns
+// the node made for each entry of the file (an instance's template root for an instance).
 std::vector<SceneNode*> build(World& world, const ParsedScene& scene, SceneNode* parent,
                               std::vector<SceneNode*>& all) {
     std::vector<SceneNode*> created(scene.nodes.size(), nullptr);
+    std::vector<std::vector<SceneNode*>> instances(scene.nodes.size());
     std::unordered_map<std::string, SceneNode*> ids;
-    std::vector<SceneNode*> roots;
     for (size_t i = 0; i < scene.nodes.size(); ++i) {
         const ParsedNode& p = scene.nodes[i];
         SceneNode* under = p.parent >= 0 ? created[p.parent] : parent;
@@ -302,16 +512,30 @@ std::vector<SceneNode*> build(World& world, const ParsedScene& scene, SceneNode*
             LoadError e;
             const ParsedScene* t = find_template(p.template_name, e);
             if (!t) throw Fail{e.message};
-            std::vector<SceneNode*> sub = build(world, *t, under, all);
-            n = sub.front();
+            instances[i] = build(world, *t, under, all);
+            if (instances[i].empty())
+                throw Fail{where(scene.file, p.id, "template") + ": the template is empty"};
+            n = instances[i].front();
             n->set_name(p.name);
             if (p.tag != "Untagged") n->set_tag(p.tag);
+            if (p.layer != 0) n->set_layer(p.layer);
+            for (const ChildOverride& o : p.child_overrides) {
+                // The template may have been read again since this file was checked.
+                if (static_cast<size_t>(o.node) >= instances[i].size())
+                    throw Fail{where(scene.file, p.id, "children") + ": " + t->file +
+                               " has changed since the file was read"};
+                SceneNode* c = instances[i][o.node];
+                if (o.position) c->transform().set_local_position(*o.position);
+                if (o.euler) c->transform().set_local_euler(*o.euler);
+                if (o.scale) c->transform().set_local_scale(*o.scale);
+                if (o.active) c->set_active(*o.active);
+            }
         } else {
             n = world.create_node(p.name, under);
             all.push_back(n);
             n->set_tag(p.tag);
+            n->set_layer(p.layer);
         }
-        n->set_layer(p.layer);
         if (!p.active) n->set_active(false);
         auto& tr = n->transform();
         if (p.template_name.empty() || p.position != glm::vec3(0)) tr.set_local_position(p.position);
@@ -323,7 +547,6 @@ std::vector<SceneNode*> build(World& world, const ParsedScene& scene, SceneNode*
         }
         created[i] = n;
         ids[p.id] = n;
-        if (p.parent < 0) roots.push_back(n);
     }
     IdResolver resolver(ids);
     for (size_t i = 0; i < scene.nodes.size(); ++i) {
@@ -342,24 +565,32 @@ std::vector<SceneNode*> build(World& world, const ParsedScene& scene, SceneNode*
             }
         }
     }
-    // Values a template instance gives the scripts of the template's root.
+    // Values an instance gives the scripts of its template's nodes, over the template's own.
     for (size_t i = 0; i < scene.nodes.size(); ++i) {
         const ParsedNode& p = scene.nodes[i];
         if (p.template_name.empty()) continue;
-        for (auto it = p.template_fields.begin(); it != p.template_fields.end(); ++it) {
-            const TypeInfo* type = find_type(it.key());
-            NodeScript* s = type ? created[i]->get_script(*type) : nullptr;
-            if (!s) continue;
-            for (auto f = it.value().begin(); f != it.value().end(); ++f) {
-                try {
-                    type->field(f.key())->set(*s, f.value(), resolver);
-                } catch (const FieldError& e) {
-                    throw Fail{where(scene.file, p.id, f.key()) + ": " + e.what()};
-                }
-            }
-        }
+        set_type_values(created[i], p.template_fields, resolver, scene.file, p.id);
+        for (const ChildOverride& o : p.child_overrides)
+            set_type_values(instances[i][o.node], o.fields, resolver, scene.file, p.id + "/" + o.path);
     }
+    return created;
+}
+
+std::vector<SceneNode*> roots_of(const ParsedScene& scene, const std::vector<SceneNode*>& created) {
+    std::vector<SceneNode*> roots;
+    for (size_t i = 0; i < scene.nodes.size(); ++i)
+        if (scene.nodes[i].parent < 0) roots.push_back(created[i]);
     return roots;
+}
+
+// Refuses a scene whose nodes would sit too deep below `parent`.
+void check_room_below(const SceneNode* parent, const ParsedScene& scene) {
+    int depth = 0;
+    for (const SceneNode* n = parent; n; n = n->parent()) ++depth;
+    if (depth + scene.hierarchy_depth > kMaxHierarchyDepth)
+        throw Fail{scene.file + ": placed " + std::to_string(depth) +
+                   " levels deep, the node hierarchy would be deeper than " +
+                   std::to_string(kMaxHierarchyDepth) + " levels"};
 }
 
 }  // namespace
@@ -368,7 +599,8 @@ std::optional<std::vector<SceneNode*>> instantiate_scene(World& world, const Par
                                                          SceneNode* parent, LoadError& error) {
     std::vector<SceneNode*> all;
     try {
-        std::vector<SceneNode*> roots = build(world, scene, parent, all);
+        check_room_below(parent, scene);
+        std::vector<SceneNode*> roots = roots_of(scene, build(world, scene, parent, all));
         internals(world).run_creation_hooks(all);
         return roots;
     } catch (const Fail& f) {
@@ -410,8 +642,8 @@ SceneNode* instantiate(const TemplateRef& tmpl, const glm::vec3& position,
     World& w = World::current();
     std::vector<SceneNode*> all;
     try {
-        std::vector<SceneNode*> roots = build(w, placed, parent, all);
-        SceneNode* root = roots.front();
+        check_room_below(parent, placed);
+        SceneNode* root = build(w, placed, parent, all).front();
         root->transform().set_position(position);
         root->transform().set_rotation(rotation);
         internals(w).run_creation_hooks(all);

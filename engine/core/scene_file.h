@@ -9,15 +9,26 @@
 //      "components": [{"type": "InGameGUI", "enabled": true, "fields": {"score_text": "score"}}]},
 //     {"id": "score", "parent": "gui", "name": "Score", "components": [...]},
 //     {"template": "ring_board", "parent": "gui", "name": "Board 1", "position": [0,1,20],
-//      "fields": {"target_controller": {"points": 8}}}
+//      "fields": {"target_controller": {"points": 8}},
+//      "children": {"Rings/Inner": {"scale": [2,2,1], "active": false,
+//                                   "fields": {"MeshRenderer": {"color": [1,0,0]}}}}}
 //   ]
 // }
 //
 // Nodes come in file order and name their parent by id (a parent comes before its
 // children). "id" defaults to the name and must be unique in the file. Node-reference
 // fields give an id of the same file (or null). A template node clones another file;
-// "fields" there sets values of scripts on the template's root, by type name.
+// "fields" there sets values of scripts on the template's root, by type name, and
+// "children" sets the pose, the active flag and script values of the template's own nodes,
+// by their path of names below the root (a template nested inside is reached at its root,
+// not below it). An instance's tag, layer and pose replace the template root's when they
+// differ from the defaults. Values given by an instance refer to ids of the instance's file.
 // A template file has the same form; its first node is its root.
+//
+// Enum fields take a value's name or its number. Loads are bounded: templates nest at most
+// kMaxTemplateDepth deep, one load creates at most kMaxNodesPerLoad nodes, and the node
+// hierarchy is at most kMaxHierarchyDepth levels deep; subsystems add limits of their own
+// with limit_per_load.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -29,6 +40,10 @@
 #include "engine/core/codec.h"
 
 namespace engine {
+
+inline constexpr int kMaxTemplateDepth = 16;
+inline constexpr size_t kMaxNodesPerLoad = 500000;
+inline constexpr int kMaxHierarchyDepth = 128;
 
 class SceneNode;
 class World;
@@ -44,6 +59,15 @@ struct ParsedComponent {
     json fields;  // object
 };
 
+// What a template instance changes on one of the template's nodes.
+struct ChildOverride {
+    int node = 0;  // index into the template's nodes
+    std::string path;
+    std::optional<glm::vec3> position, euler, scale;
+    std::optional<bool> active;
+    json fields;  // {"Type": {field: value}}
+};
+
 struct ParsedNode {
     std::string id, name, tag = "Untagged";
     int layer = 0;
@@ -53,12 +77,23 @@ struct ParsedNode {
     std::vector<ParsedComponent> components;
     std::string template_name;  // a template instance when set
     json template_fields;       // {"Type": {field: value}} for the template root's scripts
+    std::vector<ChildOverride> child_overrides;
 };
 
 struct ParsedScene {
     std::string file;  // for messages
     std::vector<ParsedNode> nodes;
+    // With templates expanded: the nodes one instantiation creates, the levels of its deepest
+    // node, how deep its templates nest (0: none), and the scripts under each limit_per_load.
+    size_t node_total = 0;
+    int hierarchy_depth = 0;
+    int template_depth = 0;
+    std::vector<size_t> limited_counts;
 };
+
+// At most `max` scripts of `type` (or of types derived from it) in one load. For subsystems
+// whose cost grows badly with the number of their components; `what` names them in the message.
+void limit_per_load(const TypeInfo& type, size_t max, std::string what);
 
 // Reads and checks a file: syntax, structure, known types and fields, value types and
 // node ids. Depth and size are limited so no input can exhaust the stack or memory.

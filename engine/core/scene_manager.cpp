@@ -55,16 +55,25 @@ std::optional<ParsedScene> SceneManager::read(const std::string& name) {
 }
 
 bool SceneManager::activate(const std::string& name, const ParsedScene& parsed) {
+    const std::string previous = active_;
     internals(world_).destroy_scene_nodes(0);
     const int id = next_scene_id_++;
     internals(world_).set_active_scene_id(id);
     active_ = name;
     LoadError e;
-    if (!instantiate_scene(world_, parsed, nullptr, e)) {
-        log_error("Scene '" + name + "' couldn't be loaded: " + e.message);
-        return false;
+    if (instantiate_scene(world_, parsed, nullptr, e)) return true;
+    log_error("Scene '" + name + "' couldn't be loaded: " + e.message);
+    // The old scene is gone by now: start it again rather than leave the player in nothing.
+    if (!previous.empty() && previous != name) {
+        if (auto again = read(previous)) {
+            internals(world_).set_active_scene_id(next_scene_id_++);
+            active_ = previous;
+            LoadError e2;
+            if (instantiate_scene(world_, *again, nullptr, e2)) return false;
+            log_error("Scene '" + previous + "' couldn't be loaded again: " + e2.message);
+        }
     }
-    return true;
+    return false;
 }
 
 bool SceneManager::load(std::string_view s) {
@@ -116,10 +125,11 @@ void SceneManager::end_of_frame() {
     if (async_) {
         auto op = async_;
         if (op->frames_done_ < op->frames_needed_) ++op->frames_done_;
-        op->progress_ = 0.9f * static_cast<float>(op->frames_done_) / op->frames_needed_;
+        // In double, rounded once: 0.9f * 1 / 2 in floats is 0.44999996, not 0.45.
+        op->progress_ = static_cast<float>(0.9 * op->frames_done_ / op->frames_needed_);
         if (op->frames_done_ >= op->frames_needed_ && op->allow_activation) {
             async_.reset();
-            activate(op->scene_, *op->parsed_);
+            op->failed_ = !activate(op->scene_, *op->parsed_);
             op->parsed_.reset();
             op->progress_ = 1;
             op->done_ = true;

@@ -18,6 +18,7 @@ public:
     bool is_done() const { return done_; }
     bool allow_activation = true;
     const std::string& scene() const { return scene_; }
+    // The scene could not be read or built (the error is logged); is_done() is then true.
     bool failed() const { return failed_; }
 
 private:
@@ -40,7 +41,7 @@ public:
     // A name, or a build position written as digits when no scene has that name.
     std::string resolve_name(std::string_view name_or_position) const;
 
-    // Replaces the scene at the end of this frame, like the engines this design follows.
+    // Replaces the scene at the end of this frame, so the frame that asked finishes first.
     bool load(std::string_view name_or_position);
     // Replaces the scene now (between frames: start-up, the driver, tests).
     bool load_now(std::string_view name_or_position);

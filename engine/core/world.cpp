@@ -208,6 +208,9 @@ void World::remove_batch(const std::vector<SceneNode*>& batch) {
 // Depth-first with an explicit stack, in the order a recursive walk would take, so that a
 // hierarchy of any depth is safe.
 void World::update_liveness(SceneNode* node) {
+    // The whole subtree takes its new state first, so a hook that runs on a parent (a panel
+    // that refreshes its buttons when shown) already sees its children live.
+    std::vector<SceneNode*> changed;
     std::vector<SceneNode*> stack{node};
     while (!stack.empty()) {
         SceneNode* n = stack.back();
@@ -215,17 +218,17 @@ void World::update_liveness(SceneNode* node) {
         const bool live = n->active_ && (!n->parent_ || n->parent_->live_);
         if (live == n->live_) continue;
         n->live_ = live;
-        bool changed_again = false;
+        changed.push_back(n);
+        stack.insert(stack.end(), n->children_.rbegin(), n->children_.rend());
+    }
+    // Then the hooks, parents first. A hook may change nodes again; each script follows the
+    // state its node has when its turn comes, and a script already in that state is skipped.
+    for (SceneNode* n : changed) {
         for (size_t i = 0; i < n->scripts_.size(); ++i) {
             NodeScript* s = n->scripts_[i].get();
             if (!s->created_ || s->destroyed_) continue;
-            set_script_live(s, live && s->enabled_);
-            if (n->live_ != live) {  // a hook changed the node again and handled its subtree
-                changed_again = true;
-                break;
-            }
+            set_script_live(s, n->live_ && s->enabled_);
         }
-        if (!changed_again) stack.insert(stack.end(), n->children_.rbegin(), n->children_.rend());
     }
 }
 

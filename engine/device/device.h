@@ -13,6 +13,7 @@ struct Device {
     bool debug_build = false;
     bool headless = false;
     std::string application_id = "com.quelmoria.sniper";
+    bool quit_requested = false;           // the game asked to close; the front end quits
 
     bool is_phone() const { return platform != Platform::Desktop; }
     std::string today_utc() const;         // `today`, or the system's UTC date

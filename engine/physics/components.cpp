@@ -1,9 +1,17 @@
 #include "engine/physics/components.h"
 
 #include "engine/core/node.h"
+#include "engine/core/scene_file.h"
 #include "engine/physics/physics_system.h"
 
 namespace engine {
+namespace {
+// Every body is made of colliders. A level holds a few hundred; bodies that overlap cost the
+// broad phase the square of their number, so a file with many more is refused at load.
+constexpr size_t kMaxBodiesPerLoad = 1000;
+[[maybe_unused]] const bool bodies_limited =
+    (limit_per_load(Collider::static_type(), kMaxBodiesPerLoad, "colliders (physics bodies)"), true);
+}  // namespace
 
 // ---- Colliders --------------------------------------------------------------------------
 

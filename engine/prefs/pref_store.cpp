@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -183,7 +184,9 @@ struct ReadResult {
 };
 
 ReadStatus read_bytes(const fs::path& path, std::string& out, std::string& problem) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever. It
+    // changes nothing for the regular files we go on to read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) return ReadStatus::Missing;
         problem = "cannot be opened (" + errno_text(errno) + ")";
@@ -379,9 +382,36 @@ bool write_all(int fd, std::string_view data) {
     return true;
 }
 
-// Writes `data` to `path` and flushes it to disk; returns 0 or the errno of the failure.
+// A name beside `path` that no other writer, in this process or another, uses at the same time.
+fs::path unique_temp_name(const fs::path& path) {
+    static unsigned counter = 0;
+    return with_suffix(path, ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+}
+
+// A writer killed mid-save leaves its temporary file behind; remove those whose process is gone.
+// A live process's file is never touched, so this is safe beside another writer.
+void remove_stale_temp_files(const fs::path& path) {
+    std::error_code ec;
+    fs::path dir = path.parent_path();
+    if (dir.empty()) dir = ".";
+    const std::string name = path.filename().string();
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string other = entry.path().filename().string();
+        for (const std::string& prefix : {name + ".tmp-", name + ".bak.tmp-"}) {
+            if (other.compare(0, prefix.size(), prefix) != 0) continue;
+            const long pid = std::strtol(other.c_str() + prefix.size(), nullptr, 10);
+            if (pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
+                errno == ESRCH) {
+                ::unlink(entry.path().c_str());
+            }
+        }
+    }
+}
+
+// Writes `data` to a new file `path` and flushes it to disk; returns 0 or the errno of the
+// failure. O_EXCL: never writes through a name someone else created.
 int write_file_synced(const fs::path& path, std::string_view data) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return errno;
     int err = 0;
     if (!write_all(fd, data)) err = errno ? errno : EIO;
@@ -403,8 +433,7 @@ int fsync_dir(const fs::path& dir) {
 // Makes `backup` a copy of `main` in one atomic step, so a reader always finds a complete
 // backup. Returns 0, ENOENT if there is no main file, or the errno of the failure.
 int replace_backup(const fs::path& main, const fs::path& backup) {
-    const fs::path staged = with_suffix(backup, ".tmp");
-    ::unlink(staged.c_str());
+    const fs::path staged = unique_temp_name(backup);
     if (::link(main.c_str(), staged.c_str()) != 0) {
         if (errno == ENOENT) return ENOENT;
         // No hard links here: copy instead.
@@ -441,6 +470,7 @@ PrefStore::PrefStore(fs::path file) : file_(std::move(file)) {
 // Recovery order: the main file, then the backup, then an empty store. Whatever happens is
 // reported in a single warning naming the file that was used.
 void PrefStore::load() {
+    remove_stale_temp_files(file_);
     const fs::path backup = with_suffix(file_, ".bak");
     ReadResult main = read_store(file_);
     if (main.status == ReadStatus::Ok) {
@@ -567,8 +597,9 @@ bool PrefStore::save() {
         return true;
     }
     auto fail = [&](std::string_view step, int err) {
-        log_error("prefs: cannot save " + file_.string() + ": " + std::string(step) + " (" +
-                  errno_text(err) + ")");
+        std::string why = std::string(step) + " (" + errno_text(err) + ")";
+        if (why != save_error_) log_error("prefs: cannot save " + file_.string() + ": " + why);
+        save_error_ = std::move(why);
         return false;
     };
 
@@ -578,10 +609,10 @@ bool PrefStore::save() {
     std::error_code ec;
     fs::create_directories(dir, ec);
 
-    const fs::path temp = with_suffix(file_, ".tmp");
+    const fs::path temp = unique_temp_name(file_);
     if (const int err = write_file_synced(temp, text)) {
         ::unlink(temp.c_str());
-        return fail("writing " + temp.string(), err);
+        return fail("writing a temporary file", err);
     }
 
     // Only a file known to be complete may replace the backup; one we have not seen is checked
@@ -600,12 +631,20 @@ bool PrefStore::save() {
     if (::rename(temp.c_str(), file_.c_str()) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
-        return fail("renaming " + temp.string(), err);
+        return fail("renaming the temporary file over it", err);
     }
     main_file_good_ = true;
     if (const int err = fsync_dir(dir)) return fail("syncing directory " + dir.string(), err);
     dirty_ = false;
+    if (!save_error_.empty()) {
+        log_info("prefs: saved " + file_.string() + " again");
+        save_error_.clear();
+    }
     return true;
+}
+
+const std::string& PrefStore::save_error() const {
+    return save_error_;
 }
 
 PrefStore& prefs() { return World::current().services().prefs(); }

@@ -1,8 +1,10 @@
 #pragma once
 // Persistent player preferences: a small typed key-value store kept in one JSON file.
 //
-// Saving never loses a write: the new content goes to a temporary file that is flushed and
-// renamed over the old one, and the old file is kept as "<file>.bak" first. Loading a damaged
+// Saving never loses a write: the new content goes to a temporary file (a unique name, so two
+// writers never share one) that is flushed and renamed over the old one, and the old file is
+// kept as "<file>.bak" first. Only regular files are read: a FIFO or device at the file's name
+// counts as damaged rather than blocking. Loading a damaged
 // file falls back to the backup (or to an empty store), moves the damaged file aside as
 // "<file>.corrupt-<timestamp>" and logs one warning; the constructor never throws.
 #include <cstdint>
@@ -41,9 +43,12 @@ class PrefStore {
 
     // True while there are changes that save() has not written.
     bool dirty() const;
-    // Writes the file atomically; on failure logs an error, keeps the store dirty and returns
-    // false.
+    // Writes the file atomically; on failure keeps the store dirty and returns false. A failure
+    // is logged as an error when it first happens or changes, and the next success is logged
+    // once, so a save retried every frame does not flood the log.
     bool save();
+    // Why the last save failed; empty when it succeeded or none was tried.
+    const std::string& save_error() const;
 
     const std::filesystem::path& file() const;
     // All keys in sorted order.
@@ -59,6 +64,7 @@ class PrefStore {
     std::filesystem::path file_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
+    std::string save_error_;
     // The main file on disk is known to hold a complete store (we read or wrote it), so it may
     // replace the backup on the next save.
     bool main_file_good_ = false;

@@ -219,6 +219,29 @@ Image circle() {
     return c.image;
 }
 
+// A toggle switch, 128 x 64: a rounded track (green when on, grey when off) with a white
+// knob at the right end when on, the left end when off.
+Image toggle(bool on) {
+    const int w = 128, h = 64;
+    const float r = h / 2.0f;
+    Canvas c(w, h);
+    const glm::vec3 track = on ? glm::vec3(0.25f, 0.72f, 0.35f) : glm::vec3(0.45f, 0.47f, 0.5f);
+    const float knob_x = on ? w - r : r;
+    c.fill([&](int x, int y) {
+        const float px = x + 0.5f, py = y + 0.5f;
+        // Distance outside the track (a segment between the two end centres, widened by r).
+        const float sx = std::clamp(px, r, w - r);
+        const float track_edge = r - std::hypot(px - sx, py - r);
+        const float knob_edge = r - 6 - std::hypot(px - knob_x, py - r);
+        const float a = std::clamp(track_edge / 1.5f, 0.0f, 1.0f);
+        const float k = std::clamp(knob_edge / 1.5f, 0.0f, 1.0f);
+        return glm::vec4(track * (1 - k) + glm::vec3(1) * k, a);
+    });
+    return c.image;
+}
+Image switch_on() { return toggle(true); }
+Image switch_off() { return toggle(false); }
+
 // Cloud density in alpha over white, for the sky: tiling, mostly clear with soft puffs.
 Image clouds() {
     const int size = 256;
@@ -248,6 +271,8 @@ const Builtin kBuiltins[] = {
     {"scope_mask", scope_mask},
     {"circle", circle},
     {"clouds", clouds},
+    {"switch_on", switch_on},
+    {"switch_off", switch_off},
 };
 
 }  // namespace

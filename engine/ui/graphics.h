@@ -20,6 +20,8 @@ enum class TextAlignment {
     LowerCenter,
     LowerRight,
 };
+ENGINE_ENUM_NAMES(TextAlignment, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft",
+                  "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight");
 
 class Text : public NodeScript {
     ENGINE_SCRIPT(Text)
@@ -46,6 +48,7 @@ class WorldText : public NodeScript {
 };
 
 enum class FillMethod { None, Horizontal, Radial360 };
+ENGINE_ENUM_NAMES(FillMethod, "None", "Horizontal", "Radial360");
 
 class Image : public NodeScript {
     ENGINE_SCRIPT(Image)

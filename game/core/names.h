@@ -106,6 +106,21 @@ namespace scenes {
 inline constexpr const char* main_menu = "main_menu";
 }  // namespace scenes
 
+// Boot, main menu and selection: what they reach by name.
+namespace scripts {
+inline constexpr const char* Language_Changer_Manager = "Language_Changer_Manager";
+inline constexpr const char* read_date = "read_date";
+}  // namespace scripts
+namespace methods {
+inline constexpr const char* SetUserConsent = "SetUserConsent";
+inline constexpr const char* Initialize = "Initialize";
+inline constexpr const char* GetText = "GetText";
+inline constexpr const char* Check_For_Release = "Check_For_Release";
+}  // namespace methods
+namespace scenes {
+inline constexpr const char* level = "1";
+}  // namespace scenes
+
 // Languages and scene dressing: what they reach by name.
 namespace scripts {
 inline constexpr const char* main_menu_1 = "main_menu_1";

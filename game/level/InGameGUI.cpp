@@ -411,16 +411,7 @@ void InGameGUI::Hide_Banner() {
 }
 
 void InGameGUI::show_ad_without_date_checker(const std::string& ad_is) {
-    static const std::pair<const char*, const char*> kNetworks[] = {
-        {"unity", "Unity"},       {"chartboost", "Chartboost"}, {"admob", "Admob"},
-        {"facebook", "Facebook"}, {"heyzap", "Heyzap"},         {"applovin", "AppLovin"}};
-    for (const auto& [keyword, network] : kNetworks) {
-        if (ad_is == keyword) {
-            call_if(ad_manager(), methods::ShowInterstitial, std::string(network));
-            return;
-        }
-    }
-    call_if(ad_manager(), methods::ShowInterstitial);
+    show_interstitial(ad_is);
 }
 
 void InGameGUI::show_ad_with_date_checker(const std::string& ad_is) {

@@ -1,6 +1,7 @@
 #include "game/level/loading_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/random.h"
@@ -19,9 +20,26 @@ constexpr float kHeldReached = kHeld - 1e-5f;
 constexpr int kHeldFrames = 30;
 }  // namespace
 
+int loading_percent(float progress) {
+    const double fraction = std::clamp(static_cast<double>(progress) / kHeld, 0.0, 1.0);
+    // Progress arrives in single precision (0.45 is 0.44999999): a hair below a whole
+    // percent counts as that percent.
+    return static_cast<int>(std::floor(100 * fraction + 1e-4));
+}
+
 void loading_text::on_enable() {
     loaded = false;
-    for (const engine::NodeRef& n : objs) set_active(n, false);
+    hidden_.clear();
+    for (const engine::NodeRef& n : objs) {
+        if (n && n->active_self()) hidden_.push_back(n);
+        set_active(n, false);
+    }
+}
+
+void loading_text::give_back_screen() {
+    for (const engine::NodeRef& n : hidden_) set_active(n, true);
+    hidden_.clear();
+    node().set_active(false);
 }
 
 void loading_text::on_start() {
@@ -71,9 +89,8 @@ engine::Task loading_text::load_scene(std::string scene) {
     while (!load->is_done()) {
         const float p = load->progress();
         if (engine::Image* bar = loading_bar.get()) bar->fillAmount = p;
-        const int percent = static_cast<int>(100 * std::min(1.f, std::max(0.f, p / kHeld)));
         if (p < kHeldReached) {
-            level::show_text(percentage_loaded, std::to_string(percent) + "%");
+            level::show_text(percentage_loaded, std::to_string(loading_percent(p)) + "%");
         } else if (counter < kHeldFrames) {
             counter += 1;
             level::show_text(percentage_loaded, "99 %");
@@ -85,6 +102,8 @@ engine::Task loading_text::load_scene(std::string scene) {
         }
         co_await engine::next_frame();
     }
+    // The scene cannot be loaded (the scene manager logged why): stay in this one.
+    if (load->failed()) give_back_screen();
 }
 
 }  // namespace game

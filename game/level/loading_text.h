@@ -10,6 +10,9 @@
 
 namespace game {
 
+// The whole percent shown for a held load's progress (0.9 is fully loaded).
+int loading_percent(float progress);
+
 class loading_text : public engine::NodeScript {
     ENGINE_SCRIPT(loading_text)
   public:
@@ -34,6 +37,11 @@ class loading_text : public engine::NodeScript {
     void on_enable() override;
     void on_start() override;
     void on_update() override;
+
+  private:
+    // Shows again what showing the screen hid, and hides the screen.
+    void give_back_screen();
+    std::vector<engine::NodeRef> hidden_;  // entries of objs that were shown
 };
 
 }  // namespace game

@@ -1,5 +1,5 @@
 #pragma once
-// The click every menu and shop button asks for, on the main camera's node.
+// The click player on the main camera's node: every menu and shop button sends it "Click".
 #include "engine/core/assets.h"
 #include "engine/core/node.h"
 

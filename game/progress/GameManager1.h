@@ -6,7 +6,7 @@ namespace game {
 
 class GameManager1 : public engine::NodeScript {
     ENGINE_SCRIPT(GameManager1)
-public:
+  public:
     static inline bool isMusicMute = false;
     static inline bool isSoundMute = false;
     static inline bool make_weapon_selection = false;
@@ -14,7 +14,7 @@ public:
     // Each flag is true exactly when its key reads "yes"; a missing key counts as "no".
     static void load_mute_flags();
 
-protected:
+  protected:
     void on_create() override { load_mute_flags(); }
 };
 

@@ -5,8 +5,12 @@
 
 namespace game {
 
-game_data* game_data::Instance() { return Singleton<game_data>::mInstance(); }
-void game_data::set_Instance(engine::NodeScript* object) { Singleton<game_data>::set_mInstance(object); }
+game_data* game_data::Instance() {
+    return Singleton<game_data>::mInstance();
+}
+void game_data::set_Instance(engine::NodeScript* object) {
+    Singleton<game_data>::set_mInstance(object);
+}
 
 int game_data::get_ist_weapon_no() {
     auto& p = engine::prefs();
@@ -14,7 +18,9 @@ int game_data::get_ist_weapon_no() {
     return p.get_int("weapon_sel_1");
 }
 
-void game_data::set_ist_weapon_no(int n) { engine::prefs().set_int("weapon_sel_1", n); }
+void game_data::set_ist_weapon_no(int n) {
+    engine::prefs().set_int("weapon_sel_1", n);
+}
 
 }  // namespace game
 

@@ -8,7 +8,7 @@ namespace game {
 
 class game_data : public engine::NodeScript {
     ENGINE_SCRIPT(game_data)
-public:
+  public:
     std::string mPlayer_name;
     std::string mplayer_continent;
     engine::PictureRef mplayer_image;

@@ -11,7 +11,7 @@ namespace game {
 
 template <class T>
 class Singleton {
-public:
+  public:
     static T* mInstance() {
         if (T* held = held_.get()) return held;
         engine::World& w = engine::world();
@@ -38,7 +38,7 @@ public:
         held_ = t;
     }
 
-private:
+  private:
     static inline engine::ScriptRef<T> held_;
 };
 

@@ -66,5 +66,6 @@ class MouseLook : public engine::NodeScript {
     void smooth_and_clamp();
     void turn_toward(float pitch, float yaw, float fraction);
 };
+ENGINE_ENUM_NAMES(MouseLook::RotationAxes, "MouseXAndY", "MouseX", "MouseY");
 
 }  // namespace game

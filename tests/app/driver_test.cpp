@@ -95,7 +95,8 @@ TEST(Driver, ReferencesToSameNamedSiblingsReadBack) {
     json set{{"cmd", "set"}, {"path", "Canvas/Level won panel"}, {"script", "level_success"},
              {"field", "more_than_rings_text"}, {"value", ref["value"]}};
     EXPECT_EQ(game.ask(set.dump())["value"], ref["value"]);
-    for (const auto& child : game.ask(json{{"cmd", "node"}, {"path", panel}}.dump())["children"]) {
+    const json listed = game.ask(json{{"cmd", "node"}, {"path", panel}}.dump());
+    for (const auto& child : listed["children"]) {
         const std::string path = panel + "/" + child.get<std::string>();
         EXPECT_EQ(game.ask(json{{"cmd", "node"}, {"path", path}}.dump())["path"], path);
     }

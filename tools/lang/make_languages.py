@@ -101,7 +101,37 @@ TEXTS = {
                        "MOEDAS DOBRADAS!", "تضاعفت العملات!"),
     "Coins of this win": ("Monedas de esta victoria", "Pièces de cette victoire",
                           "Münzen dieses Siegs", "Moedas desta vitória", "عملات هذا الفوز"),
+    # The main menu.
+    "Aim sensitivity": ("Sensibilidad de apuntado", "Sensibilité de visée", "Zielempfindlichkeit",
+                        "Sensibilidade da mira", "حساسية التصويب"),
+    "Music": ("Música", "Musique", "Musik", "Música", "الموسيقى"),
+    "Sound": ("Sonido", "Son", "Ton", "Som", "الصوت"),
+    "OPEN": ("ABRIR", "OUVRIR", "ÖFFNEN", "ABRIR", "فتح"),
+    "QUIT": ("SALIR", "QUITTER", "BEENDEN", "SAIR", "خروج"),
+    "SELECT LEVEL": ("ELIGE EL NIVEL", "CHOISIS LE NIVEAU", "LEVEL WÄHLEN", "ESCOLHA O NÍVEL",
+                     "اختر المرحلة"),
+    "SELECT MISSION": ("ELIGE LA MISIÓN", "CHOISIS LA MISSION", "MISSION WÄHLEN",
+                       "ESCOLHA A MISSÃO", "اختر المهمة"),
+    "SNIPER MISSIONS": ("MISIONES DE FRANCOTIRADOR", "MISSIONS DE TIREUR D'ÉLITE",
+                        "SCHARFSCHÜTZEN-MISSIONEN", "MISSÕES DE FRANCO-ATIRADOR", "مهمات القناص"),
+    "Desert Outpost": ("Puesto del desierto", "Avant-poste du désert", "Wüstenposten",
+                       "Posto do deserto", "موقع الصحراء"),
+    "Harbour Siege": ("Asedio del puerto", "Siège du port", "Hafenbelagerung", "Cerco do porto",
+                      "حصار الميناء"),
+    "Mountain Pass": ("Paso de montaña", "Col de montagne", "Gebirgspass", "Passo da montanha",
+                      "ممر الجبل"),
 }
+for n in (1, 2, 3):
+    TEXTS["MISSION %d" % n] = ("MISIÓN %d" % n, "MISSION %d" % n, "MISSION %d" % n,
+                               "MISSÃO %d" % n, "المهمة %d" % n)
+for a, b in ((1, 50), (51, 100), (101, 150)):
+    TEXTS["Levels %d to %d" % (a, b)] = (
+        "Niveles %d a %d" % (a, b), "Niveaux %d à %d" % (a, b), "Level %d bis %d" % (a, b),
+        "Níveis %d a %d" % (a, b), "المراحل من %d إلى %d" % (a, b))
+for stars in (0, 190, 390):
+    TEXTS["%d ★ needed" % stars] = ("%d ★ necesarias" % stars, "%d ★ requises" % stars,
+                                    "%d ★ nötig" % stars, "%d ★ necessárias" % stars,
+                                    "%d ★ مطلوبة" % stars)
 
 
 def main():

@@ -98,6 +98,24 @@ TEST_F(AudioTest, UnknownClipsAndVoicesAreHarmless) {
     }
 }
 
+TEST_F(AudioTest, ClipNamesCannotLeaveTheSoundFolders) {
+    // A clip right beside the sound folder and one at an absolute path: both exist, neither
+    // may be reached through a clip name.
+    write_wav(dir.path() / "outside.wav", {});
+    TempDir sounds;
+    write_wav(sounds.path() / "inside.wav", {});
+    device.open(true);
+    device.add_search_dir(sounds.path());
+    ASSERT_TRUE(device.load_clip("inside"));
+    const std::string absolute = (dir.path() / "outside").string();
+    for (const std::string& name : {std::string("../") + dir.path().filename().string() + "/outside",
+                                    absolute, absolute + ".wav", std::string("sub/../../outside"),
+                                    std::string("..\\outside")}) {
+        EXPECT_FALSE(device.load_clip(name)) << name;
+        EXPECT_EQ(device.play(name, 1, 1, false), 0u) << name;
+    }
+}
+
 TEST_F(AudioTest, FolderAddedLaterFindsAClipThatWasMissing) {
     open(true);
     TempDir later;

@@ -186,4 +186,30 @@ TEST_F(WorldTest, EnabledFieldWrittenThroughTheRegistryRunsTheHooks) {
     EXPECT_TRUE(p->enabled());
 }
 
+// A panel that talks to its children when shown: they are live by then, though their own
+// enable hooks come after the parent's.
+class PingChildOnEnable : public engine::NodeScript {
+    ENGINE_SCRIPT(PingChildOnEnable)
+  protected:
+    void on_enable() override {
+        journal().push_back("panel:enable");
+        for (engine::SceneNode* c : node().children()) engine::world().send(c, "ping");
+    }
+};
+
+TEST_F(WorldTest, AParentsEnableHookSeesItsChildrenLive) {
+    auto* panel = world.create_node("panel");
+    panel->set_active(false);
+    panel->add_script<PingChildOnEnable>();
+    probe(world.create_node("child", panel), "c");
+    take();
+    panel->set_active(true);
+    EXPECT_THAT(take(), ElementsAre("panel:enable", "c:ping", "c:enable"));
+    panel->set_active(false);
+    EXPECT_THAT(take(), ElementsAre("c:disable"));
+}
+
 }  // namespace test
+
+using test::PingChildOnEnable;
+ENGINE_REGISTER(PingChildOnEnable, engine::NodeScript) {}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -239,10 +241,102 @@ TEST_F(PrefStoreTest, FailedSaveLogsOnceAndStaysDirty) {
     write_file(dir_ / "blocker", "x");
     PrefStore store(dir_ / "blocker" / "prefs.json");
     store.set_int("a", 1);
-    EXPECT_FALSE(store.save());
+    // Saved again every frame, the same failure is logged once.
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(store.save());
     EXPECT_TRUE(store.dirty());
     EXPECT_EQ(count_lines(LogLevel::Error), 1);
     EXPECT_NE(last_line(LogLevel::Error).find("blocker"), std::string::npos);
+    EXPECT_FALSE(store.save_error().empty());
+}
+
+// A full disk, made with a file-size limit since root ignores permission bits: every write
+// fails with EFBIG until the limit is lifted.
+TEST_F(PrefStoreTest, SaveFailsOnAFullDiskAndRecoversWhenThereIsRoom) {
+    PrefStore store(file_);
+    store.set_int("coins", 1);
+    ASSERT_TRUE(store.save());
+
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = old;
+    tight.rlim_cur = 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    store.set_int("coins", 2);
+    bool saved = false;
+    for (int i = 0; i < 3; ++i) saved |= store.save();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, old_handler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(store.dirty());
+    EXPECT_NE(store.save_error().find("File too large"), std::string::npos) << store.save_error();
+    EXPECT_EQ(count_lines(LogLevel::Error), 1);
+    EXPECT_EQ(PrefStore(file_).get_int("coins"), 1);  // the old file is intact
+
+    ASSERT_TRUE(store.save());
+    EXPECT_TRUE(store.save_error().empty());
+    EXPECT_EQ(count_lines(LogLevel::Info), 1);  // "saved again", once
+    EXPECT_EQ(PrefStore(file_).get_int("coins"), 2);
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+}
+
+// Anything but a regular file is damaged; a FIFO must not block the open that reads it.
+TEST_F(PrefStoreTest, FifoInPlaceOfAFileIsDamagedAndNeverBlocks) {
+    ::alarm(20);  // a blocked open ends the test instead of hanging it
+    for (const bool fifo_is_main : {true, false}) {
+        SCOPED_TRACE(fifo_is_main ? "main file" : "backup");
+        fs::remove_all(file_);
+        fs::remove_all(backup_);
+        {
+            PrefStore good(fifo_is_main ? backup_ : file_);
+            good.set_int("level", 7);
+            ASSERT_TRUE(good.save());
+        }
+        ASSERT_EQ(::mkfifo((fifo_is_main ? file_ : backup_).c_str(), 0644), 0);
+        clear_log();
+        PrefStore store(file_);
+        EXPECT_EQ(store.get_int("level"), 7);
+        EXPECT_EQ(count_lines(LogLevel::Warning), fifo_is_main ? 1 : 0);
+        if (fifo_is_main) {
+            EXPECT_NE(last_line(LogLevel::Warning).find("not a regular file"), std::string::npos);
+        }
+        store.set_int("level", 8);
+        ASSERT_TRUE(store.save());
+        EXPECT_EQ(PrefStore(file_).get_int("level"), 8);
+    }
+    ::alarm(0);
+}
+
+// Two writers on one file never trip over each other's temporary files.
+TEST_F(PrefStoreTest, TwoWritersOnOneFileBothSucceed) {
+    std::vector<pid_t> children;
+    for (int c = 0; c < 2; ++c) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            set_log_echo(false);
+            PrefStore store(file_);
+            for (int i = 1; i <= 200; ++i) {
+                store.set_int("writer" + std::to_string(c), i);
+                if (!store.save()) ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    clear_log();
+    PrefStore loaded(file_);
+    EXPECT_EQ(log_lines().size(), 0u);
+    // The last rename wins whole: one writer's final state, never a mix or a torn file.
+    EXPECT_TRUE(loaded.get_int("writer0") == 200 || loaded.get_int("writer1") == 200);
 }
 
 TEST_F(PrefStoreTest, SaveKeepsThePreviousFileAsBackup) {
@@ -517,6 +611,10 @@ TEST_F(PrefStoreTest, SurvivesKillsDuringSave) {
     }
     EXPECT_TRUE(corrupt_files().empty());
     EXPECT_GE(last_loaded, 30);
+    // Temporary files of the killed writers were cleared away by the loads.
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
 }
 
 }  // namespace

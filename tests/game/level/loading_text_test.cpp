@@ -36,6 +36,43 @@ TEST_F(LevelTest, LoadingShowsPercentHoldsAt99ThenSwitches) {
     EXPECT_FLOAT_EQ(fills.back(), 1);
 }
 
+TEST(LoadingPercentTest, WholePercentOfTheHeldProgress) {
+    struct Case {
+        float progress;
+        int percent;
+    };
+    const Case cases[] = {
+        {0, 0},    {0.45f, 50},  {0.44999996f, 50},  // half done, as floats give it
+        {0.3f, 33}, {0.6f, 66}, {0.4499f, 49},      {0.9f, 100}, {-1, 0}, {2, 100},
+    };
+    for (const Case& c : cases) EXPECT_EQ(game::loading_percent(c.progress), c.percent) << c.progress;
+}
+
+TEST_F(LevelTest, AMissingSceneGivesBackTheScreenItCameFrom) {
+    // "boot" is in the build list without a file; "nowhere" is not in the list at all.
+    for (const std::string scene : {"boot", "nowhere"}) {
+        SCOPED_TRACE(scene);
+        start_level(1);
+        engine::clear_log();
+        gui()->paused_btn_pressed();
+        auto* loading = node("Loading");
+        loading->set_active(true);
+        EXPECT_FALSE(active("Hud"));
+        world.send(loading, "start_loading", scene);
+        frames(3);
+        EXPECT_FALSE(active("Loading"));
+        EXPECT_TRUE(active("Pause"));
+        EXPECT_EQ(world.scenes().active_scene(), "level");
+        ASSERT_EQ(errors(), 1u);
+        EXPECT_THAT(engine::log_lines().back().text, ::testing::HasSubstr("'" + scene + "'"));
+        // The pause panel still works.
+        gui()->resume_pressed();
+        EXPECT_TRUE(active("Hud"));
+        EXPECT_FALSE(active("Pause"));
+        EXPECT_EQ(time_scale(), 1);
+    }
+}
+
 TEST_F(LevelTest, LoadingDotsAndTheFirstTip) {
     load_level(1);
     auto* loading = node("Loading");

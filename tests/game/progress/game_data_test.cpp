@@ -1,15 +1,16 @@
+#include "game/progress/game_data.h"
+
 #include <gmock/gmock.h>
 
 #include "engine/core/services.h"
 #include "engine/prefs/pref_store.h"
 #include "game/progress/GameManager1.h"
-#include "game/progress/game_data.h"
 #include "tests/engine/core/world_fixture.h"
 
 namespace test {
 
 class GameDataTest : public WorldTest {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         game::game_data::set_Instance(nullptr);
