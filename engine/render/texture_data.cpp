@@ -254,6 +254,20 @@ Image clouds() {
     return c.image;
 }
 
+// White edges fading to a clear centre: a screen-wide overlay tinted by its colour (the
+// damage flash) frames the view instead of hiding it.
+Image vignette() {
+    const int size = 256;
+    const float half = size / 2.0f;
+    Canvas c(size, size);
+    c.fill([&](int x, int y) {
+        const float dx = (x + 0.5f - half) / half, dy = (y + 0.5f - half) / half;
+        const float t = std::clamp((std::sqrt(dx * dx + dy * dy) - 0.45f) / 0.75f, 0.0f, 1.0f);
+        return glm::vec4(1, 1, 1, t * t * (3 - 2 * t));
+    });
+    return c.image;
+}
+
 struct Builtin {
     const char* name;
     Image (*make)();
@@ -273,6 +287,7 @@ const Builtin kBuiltins[] = {
     {"clouds", clouds},
     {"switch_on", switch_on},
     {"switch_off", switch_off},
+    {"vignette", vignette},
 };
 
 }  // namespace

@@ -58,6 +58,10 @@ GAME_MESSAGE(play_generic_mission_fail);
 GAME_MESSAGE(mission_complete);
 GAME_MESSAGE(play_you_spotted);
 GAME_MESSAGE(play_tick_at_final);
+// Enemy fire, player health, support items and launcher weapons.
+GAME_MESSAGE(play_under_heavy_fire);
+GAME_MESSAGE(play_player_killed_sound);
+GAME_MESSAGE(damage_is);
 #undef GAME_MESSAGE
 
 const MessageName& buy_cash_pack(int n) {

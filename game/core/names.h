@@ -54,6 +54,10 @@ extern const MessageName play_dont_waste_bullet, play_kill_them_all, play_reques
     play_golden_shot, play_bottle_smash, play_mission_accomplished, play_generic_mission_fail,
     mission_complete, play_you_spotted, play_tick_at_final;
 const MessageName& buy_cash_pack(int n);  // "buy_cash_pack_1" to "buy_cash_pack_6"
+
+// Enemy fire, player health, support items and launcher weapons. Sounds sent to the main
+// camera's node, no receiver required; "damage_is" is what a damage receiver answers.
+extern const MessageName play_under_heavy_fire, play_player_killed_sound, damage_is;
 }  // namespace msg
 
 // Delayed calls and routines started or stopped by name.
@@ -66,6 +70,9 @@ inline constexpr const char* disable = "disable";
 inline constexpr const char* updatewindcall = "updatewindcall";
 inline constexpr const char* start_shooting_paraTrooper = "start_shooting_paraTrooper";
 inline constexpr const char* wait_for_animation = "wait_for_animation";
+// Enemy fire, player health, support items.
+inline constexpr const char* healed = "healed";
+inline constexpr const char* destruction = "destruction";
 }  // namespace calls
 
 // Scripts of subsystems that may be missing from the build or the scene, reached by their
@@ -100,6 +107,13 @@ inline constexpr const char* MouseLook_AI_is_over = "MouseLook_AI.is_over";
 inline constexpr const char* preloadingscene_ignore_country = "preloadingscene.ignore_country";
 inline constexpr const char* read_date_dev_release = "read_date.dev_release";
 }  // namespace statics
+
+// Weapon shop, item store and coin packs: what their scripts reach by name.
+namespace shop {
+// The shop panel's node name, where upgrade widgets send "show_total_coins".
+inline constexpr const char* Weapon_Selection = "Weapon_Selection";
+inline constexpr const char* RemoveAds = "RemoveAds";
+}  // namespace shop
 
 // Scenes left to by name.
 namespace scenes {

@@ -65,7 +65,8 @@ void InGameGUI::on_start() {
     can_fire = false;
     auto& prefs = engine::prefs();
     if (!prefs.has_key("video_watched")) prefs.set_int("video_watched", 0);
-    health_changes(0);
+    // Full health, unless the player's health has already reported (armour) this frame.
+    if (!health_reported_) health_changes(0);
     game_manager = node().get_script<GameManager>();
     if (engine::SceneNode* env = tagged(tags::env)) pos_script = env->get_script<array_start_pos>();
     if (const array_start_pos* def = pos_script.get()) {
@@ -189,6 +190,7 @@ engine::Task InGameGUI::permit_to_fire() {
 // ---- HUD and buttons --------------------------------------------------------------------
 
 void InGameGUI::health_changes(int total_damage) {
+    health_reported_ = true;
     int health = saturating_sub(100, total_damage);
     shield_value = 0;
     if (health > 100) {
@@ -199,6 +201,7 @@ void InGameGUI::health_changes(int total_damage) {
     }
     player_health = health;
     show_text(health_value_count, std::to_string(health));
+    show_text(shield_value_text, shield_value > 0 ? "+" + std::to_string(shield_value) + " ARMOUR" : "");
 }
 
 void InGameGUI::set_items_gui_values(int air_strike_value, int medic_pack_value,
@@ -456,6 +459,7 @@ ENGINE_REGISTER(InGameGUI, engine::NodeScript) {
     r.field("add_bullets_text", &InGameGUI::add_bullets_text);
     r.field("time_remain_text", &InGameGUI::time_remain_text);
     r.field("health_value_count", &InGameGUI::health_value_count);
+    r.field("shield_value_text", &InGameGUI::shield_value_text);
     r.field("air_strike_count", &InGameGUI::air_strike_count);
     r.field("medi_kit_count", &InGameGUI::medi_kit_count);
     r.field("shoot_btn", &InGameGUI::shoot_btn);

@@ -40,6 +40,7 @@ class InGameGUI : public engine::NodeScript {
     engine::ScriptRef<engine::Text> add_bullets_text;
     engine::ScriptRef<engine::Text> time_remain_text;
     engine::ScriptRef<engine::Text> health_value_count;
+    engine::ScriptRef<engine::Text> shield_value_text;  // armour left, empty without armour
     engine::ScriptRef<engine::Text> air_strike_count;
     engine::ScriptRef<engine::Text> medi_kit_count;
     engine::NodeRef shoot_btn;
@@ -155,6 +156,7 @@ class InGameGUI : public engine::NodeScript {
     void open_store_from(const engine::NodeRef& panel);
     void play_click();
     bool ads_node_looked_up_ = false;
+    bool health_reported_ = false;
 };
 
 }  // namespace game

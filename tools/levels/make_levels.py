@@ -685,6 +685,63 @@ def theme_scenery(env, theme):
         env.scatter(16, 12, 90, 1.4, lambda x, z, y: env.rock(x, z, y, 1.4))
 
 
+# ---- Enemy fire and launcher weapons -------------------------------------------------------
+# Levels with armed jeeps (yaw offset from the start yaw, distance), whose mounted weapons open
+# fire once the player is within 160 m, and levels where the player carries the launcher
+# weapons (the rig rides with the view; its controls join the HUD).
+MOUNTED_WEAPONS = {3: [(-35, 62)]}
+LAUNCHER_LEVELS = {6}
+
+
+def jeep_fire_rate():
+    """Seconds between bullets of a burst, as the hand-written jeep template sets them."""
+    with open(os.path.join(OUT, "enemy_vehicle.json")) as f:
+        for n in json.load(f)["nodes"]:
+            for c in n.get("components", []):
+                if c["type"] == "enemy_weapon_controller":
+                    return c["fields"]["fire_rate"]
+    raise AssertionError("enemy_vehicle.json has no mounted weapon")
+
+
+ROCKET_INTERVAL = 3.0
+# Shots land on player_pos + (0..3, 0..3, 0): the player's body (0.6 m wide, 2.2 m tall)
+# takes i = 0 and j = 0..2, three draws in sixteen.
+BODY_HIT_SHARE = 3 / 16
+
+
+def mounted_damage(level, seconds, jeeps):
+    """Damage the level's mounted weapons are expected to deal in `seconds` of play: bursts
+    and rockets in equal shares, at most one hit per invulnerable window."""
+    bullet = min(5, max(2, level // 2))
+    window = min(1.2, max(0.3, 1.2 - 0.05 * level))
+    burst_hits = jeeps * BODY_HIT_SHARE / jeep_fire_rate()
+    rocket_hits = jeeps * BODY_HIT_SHARE / ROCKET_INTERVAL
+    blast = jeeps * 0.25 * 7 / ROCKET_INTERVAL  # one impact in four hurts, wherever it lands
+    per_second = 0.5 * min(burst_hits, 1 / window) * bullet + 0.5 * (min(rocket_hits, 1 / window) * 10 + blast)
+    return per_second * seconds
+
+
+def combat_block(env, level):
+    for k, (yaw, dist) in enumerate(MOUNTED_WEAPONS.get(level, [])):
+        world_yaw = env.layout["yaw"] + yaw
+        x, z = polar(world_yaw, dist)
+        env.add({"id": "jeep%d" % (k + 1), "parent": "env", "template": "enemy_vehicle",
+                 "name": "Armed jeep %d" % (k + 1), "position": r3([x, 0, z]),
+                 "euler": r3([0, world_yaw + 180, 0])})
+    if level in LAUNCHER_LEVELS:
+        env.add({"id": "launchers", "parent": "env", "template": "launcher_weapons",
+                 "name": "Launcher weapons"})
+        env.add({"id": "launcher_ui", "parent": "env", "template": "launcher_controls",
+                 "name": "Launcher controls"})
+
+
+def check_combat(level, layout):
+    jeeps = len(MOUNTED_WEAPONS.get(level, []))
+    if jeeps:
+        expected = mounted_damage(level, layout["time"], jeeps)
+        assert expected < 100, (level, "mounted weapons kill the player within the level's time")
+
+
 def build_level(level, layout):
     env = Env(level, layout)
     theme = THEMES[layout["theme"]]
@@ -745,6 +802,7 @@ def build_level(level, layout):
 
     theme_scenery(env, layout["theme"])
     env.hills(theme["hills"])
+    combat_block(env, level)
     return env.nodes
 
 
@@ -780,6 +838,7 @@ def main():
         written.append(write(*fx))
     for level, layout in sorted(LEVELS.items()):
         check(level, layout)
+        check_combat(level, layout)
         comment = ("Level %d (%s): %d points with %d bullets in %d s; boards and bottles from "
                    "%d to %d m%s." % (level, layout["theme"], layout["req"], layout["bullets"],
                                        layout["time"], min(t[3] for t in layout["targets"]),

@@ -1,0 +1,36 @@
+#include "game/progress/guns.h"
+
+#include "engine/prefs/pref_store.h"
+#include "game/core/script_support.h"
+
+namespace game {
+
+namespace {
+std::string owned_key(int n) {
+    return "weapons_unlocked_" + std::to_string(n);
+}
+}  // namespace
+
+void guns::on_create() {
+    weapon_string = std::to_string(this_weapon_no);
+    engine::PrefStore& store = engine::prefs();
+    if (!store.has_key(owned_key(this_weapon_no)))
+        store.set_int(owned_key(this_weapon_no), this_weapon_no == 1 ? 1 : 0);
+}
+
+void guns::on_enable() {
+    const bool owned = engine::prefs().get_int(owned_key(this_weapon_no)) != 0;
+    set_active(locked_obj, !owned);
+    set_active(unlocked_obj, owned);
+}
+
+}  // namespace game
+
+using game::guns;
+ENGINE_REGISTER(guns, engine::NodeScript) {
+    r.field("this_weapon_no", &guns::this_weapon_no);
+    r.field("locked_obj", &guns::locked_obj);
+    r.field("unlocked_obj", &guns::unlocked_obj);
+    r.field("max_upgrade_limit", &guns::max_upgrade_limit);
+    r.field("weapon_string", &guns::weapon_string);
+}

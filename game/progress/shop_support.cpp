@@ -1,0 +1,43 @@
+#include "game/progress/shop_support.h"
+
+#include <charconv>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "game/progress/show_values.h"
+
+namespace game::shop {
+
+void redraw_counters() {
+    for (show_values* counter : engine::world().find_scripts<show_values>()) counter->show();
+}
+
+std::optional<int> price_of(const engine::Text* text) {
+    if (!text) return std::nullopt;
+    const std::string& s = text->text;
+    const size_t begin = s.find_first_not_of(" \t");
+    const size_t end = s.find_last_not_of(" \t");
+    int value = 0;
+    if (begin != std::string::npos) {
+        const char* first = s.data() + begin;
+        const char* last = s.data() + end + 1;
+        const auto [ptr, ec] = std::from_chars(first, last, value);
+        if (ec == std::errc() && ptr == last) return value;
+    }
+    engine::log_warning("price text '" + s + "' of " + text->node().name() +
+                        " is not a whole number");
+    return std::nullopt;
+}
+
+engine::Text* text_on(const engine::NodeRef& node) {
+    engine::SceneNode* n = node.get();
+    return n ? n->get_script<engine::Text>() : nullptr;
+}
+
+std::optional<int> entry(const std::vector<int>& list, int k) {
+    if (k < 0 || static_cast<size_t>(k) >= list.size()) return std::nullopt;
+    return list[static_cast<size_t>(k)];
+}
+
+}  // namespace game::shop
