@@ -43,10 +43,13 @@ public:
     void check_script(const json& v, const TypeInfo& type) override {
         if (!carries_script(*find(v), type)) throw FieldError("node has no " + type.name);
     }
+    // A field naming a template that cannot be used loads with a warning, so one bad name
+    // does not keep a whole level from playing; the script that clones it finds nothing.
     void check_template(const std::string& name) override {
         LoadError e;
-        if (!find_template(name, e)) throw FieldError(e.message);
+        if (!find_template(name, e)) log_warning(field_ + ": " + e.message);
     }
+    void set_field(const std::string& where_text) { field_ = where_text; }
 
 private:
     const ParsedNode* find(const json& v) const {
@@ -57,6 +60,7 @@ private:
         return it->second;
     }
     const std::map<std::string, const ParsedNode*>& ids_;
+    std::string field_;
 };
 
 class IdResolver : public RefResolver {
@@ -120,6 +124,8 @@ void check_fields(const std::string& file, const std::string& node_id, const Typ
         const FieldInfo* f = type.field(it.key());
         if (!f) throw Fail{where(file, node_id, it.key()) + ": " + type.name + " has no such field"};
         if (!scratch) continue;
+        if (auto* ids = dynamic_cast<IdChecker*>(&checker))
+            ids->set_field(where(file, node_id, it.key()));
         try {
             f->set(*scratch, it.value(), checker);
         } catch (const FieldError& e) {

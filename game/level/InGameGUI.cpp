@@ -19,6 +19,7 @@
 #include "game/level/time_controller.h"
 #include "game/progress/GameManager1.h"
 #include "game/progress/game_data.h"
+#include "game/progress/shop_support.h"
 
 namespace game {
 
@@ -394,6 +395,8 @@ engine::Task InGameGUI::show_reward(int medi_kit_rewarded, int air_strike_reward
     show_text(item_2_reward, std::to_string(air_strike_rewarded));
 }
 
+void InGameGUI::coins_increased() { shop::redraw_counters(); }
+
 void InGameGUI::reward_video_add_coins() {
     auto& prefs = engine::prefs();
     prefs.set_int("total_coins", saturating_add(prefs.get_int("total_coins"), total_coins));
@@ -537,6 +540,7 @@ ENGINE_REGISTER(InGameGUI, engine::NodeScript) {
     r.method<&InGameGUI::refresh_values>("refresh_values");
     r.method<&InGameGUI::calculate_scores>("calculate_scores");
     r.method<&InGameGUI::reward_video_add_coins>("reward_video_add_coins");
+    r.method<&InGameGUI::coins_increased>("coins_increased");
     r.method<&InGameGUI::Show_Banner>("Show_Banner");
     r.method<&InGameGUI::Hide_Banner>("Hide_Banner");
     r.method<&InGameGUI::show_ad_without_date_checker>("show_ad_without_date_checker");

@@ -138,6 +138,8 @@ class InGameGUI : public engine::NodeScript {
     void calculate_scores();
     engine::Task show_reward(int medi_kit_rewarded, int air_strike_rewarded);
     void reward_video_add_coins();
+    // Coins bought from the store over the level: its counters show the new balance.
+    void coins_increased();
 
     // Ad requests, through the ad mediation manager when it exists.
     void Show_Banner();

@@ -31,8 +31,9 @@ void purchase_succeeded::on_update() {
 void purchase_succeeded::set_coins_value(int coins) {
     engine::PrefStore& store = engine::prefs();
     store.set_int("total_coins", saturating_add(store.get_int("total_coins"), coins));
-    // The menus' scene is not at a position that is told, so the counters redraw here.
-    shop::redraw_counters();
+    // The menus' scene is not at a position that is told, so its counters redraw here; the
+    // level controller redraws the level's when told.
+    if (scene_no != 1) shop::redraw_counters();
     if (scene_no == 1) {
         if (engine::SceneNode* gui = tagged(tags::ingamegui))
             engine::world().send(gui, msg::coins_increased);

@@ -25,6 +25,7 @@
 #include "game/level/target_controller.h"
 #include "game/progress/game_data.h"
 #include "game/rifle/WindManager.h"
+#include "game/rifle/player_bullet_mover.h"
 
 namespace game {
 
@@ -32,6 +33,7 @@ namespace {
 
 constexpr float kRayLength = 1500;
 constexpr uint32_t kShotLayers = ~(1u << 8);  // layer 8 never stops the player's shot
+constexpr float kPhysicalBulletReach = 400;    // 2 s of its flight
 constexpr int kGoldenPoints = 10;
 constexpr float kScopeBaseFov = 40;
 constexpr float kScopeMinFov = 5;
@@ -173,6 +175,8 @@ void Gun::Shoot() {
             engine::world().send(hit_node, msg::bullet_hit_score, points);
             break;
         case ShotKind::Other:
+            // A soldier is such a hit too: only the physical bullet can reach it.
+            fire_physical_bullet();
             ++bullet_missed;
             if (engine::SceneNode* voice = tagged(tags::interactive_sound))
                 if (bullet_missed == 1 || engine::random().range_int(0, 1) == 0)
@@ -221,6 +225,10 @@ void Gun::fire_physical_bullet() {
     if (!bullet) return;
     const glm::vec3 forward = cam->transform().forward();
     bullet->transform().look_at(corner + forward, cam->transform().up());
+    // The template's fixed target point would send every bullet down one line; it flies on
+    // along the view instead, as far as it can go in its life.
+    if (auto* mover = bullet->get_script<player_bullet_mover>())
+        mover->target = corner + forward * kPhysicalBulletReach;
     engine::world().destroy(bullet, LifeTimeBullet);
 }
 

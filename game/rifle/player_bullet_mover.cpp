@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/world.h"
+#include "engine/physics/physics.h"
 #include "game/core/names.h"
 
 namespace game {
@@ -11,6 +12,8 @@ namespace {
 constexpr float kSpeed = 200;    // units per second of game time
 constexpr double kLifetime = 2;  // seconds, for a bullet that never arrives
 constexpr int kDamage = 2;       // the receiver ignores the value
+constexpr uint32_t kPassLayers = ~(1u << 8);  // its own layer (bullets, shells) is ignored
+constexpr float kInside = 0.03f;
 }  // namespace
 
 void player_bullet_mover::on_start() {
@@ -24,7 +27,16 @@ void player_bullet_mover::on_update() {
     const glm::vec3 to = target - pos;
     const float step = kSpeed * static_cast<float>(engine::game_time().delta_time());
     const float dist = glm::length(to);
-    transform().set_position(dist <= step || dist == 0 ? target : pos + to / dist * step);
+    glm::vec3 next = dist <= step || dist == 0 ? target : pos + to / dist * step;
+    // A frame's flight is longer than a soldier is thick, so the bullet could jump over a hit
+    // volume between two physics steps: it stops just inside the first one on its way, and
+    // the next step sees it touch.
+    if (dist > 0) {
+        const glm::vec3 dir = to / dist;
+        const auto hit = engine::raycast(pos, dir, glm::distance(pos, next), kPassLayers);
+        if (hit && hit->node && hit->node->compare_tag(tags::Enemy)) next = hit->point + dir * kInside;
+    }
+    transform().set_position(next);
 }
 
 void player_bullet_mover::on_trigger_enter(engine::SceneNode& other) {

@@ -131,6 +131,10 @@ TEST(LevelScene, EveryLevelLoadsFrozenBehindItsBriefingAndStarts) {
             bullets += points[i] >= 11 ? 2 : points[i] == 10 ? 1 : 0;
         }
         EXPECT_GE(score, required) << "the level cannot be won";
+        // Its definition places its soldiers, paratroopers high above their spawn points.
+        const json placed = game.get("env", "array_start_pos", "level_elements");
+        EXPECT_FALSE(placed.empty());
+        EXPECT_EQ(game.tagged("enemy_soldier").size(), placed.size());
 
         game.press(kStart);
         game.frames(2);
@@ -199,6 +203,37 @@ TEST(LevelScene, EveryTargetCanBeShotFromWhereThePlayerStands) {
         EXPECT_EQ(game.tagged("shooting_target"), std::vector<std::string>{});
         EXPECT_EQ(game.errors(), std::vector<std::string>{});
     }
+}
+
+TEST(LevelScene, TheRifleBringsDownASoldier) {
+    LevelProcess game(1);
+    game.frames(3);
+    game.press(kStart);
+    game.frames(60);
+    for (const char* field : {"noiseX", "noiseY", "noisedeltaX", "noisedeltaY"})
+        game.set("Player", "MouseLook", field, 0);
+    const std::vector<std::string> soldiers = game.tagged("enemy_soldier");
+    ASSERT_EQ(soldiers.size(), 1u);
+    const json eye = game.ask({{"cmd", "node"}, {"tag", "MainCamera"}})["position"];
+    const json head = game.ask({{"cmd", "node"}, {"path", soldiers[0] + "/Head volume"}})["position"];
+    const double dx = head[0].get<double>() - eye[0].get<double>();
+    const double dy = head[1].get<double>() - eye[1].get<double>();
+    const double dz = head[2].get<double>() - eye[2].get<double>();
+    constexpr double kDegrees = 180.0 / 3.14159265358979;
+    const double yaw = std::atan2(dx, dz) * kDegrees;
+    const double pitch = std::atan2(dy, std::hypot(dx, dz)) * kDegrees;
+    for (const char* field : {"rotationX", "rotationXtemp"}) game.set("Player", "MouseLook", field, yaw);
+    for (const char* field : {"rotationY", "rotationYtemp"}) game.set("Player", "MouseLook", field, pitch);
+    game.frames(120);
+    game.press("Canvas/HUD/Shoot");
+    // The shot alarms it; the physical bullet, about 30 m off, ends it.
+    game.frames(30);
+    EXPECT_EQ(game.get_at(soldiers[0], "enemy_controller", "current_animation"), "death");
+    EXPECT_EQ(game.tagged("dead_soldier"), soldiers);
+    EXPECT_EQ(game.tagged("enemy_soldier"), std::vector<std::string>{});
+    game.frames(250);
+    EXPECT_EQ(game.tagged("dead_soldier"), std::vector<std::string>{});  // removed after 4 s
+    EXPECT_EQ(game.errors(), std::vector<std::string>{});
 }
 
 TEST(LevelScene, FirstLevelIsWonAndItsStarsAreStored) {

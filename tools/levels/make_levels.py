@@ -18,6 +18,8 @@ import os
 import random
 import sys
 
+import soldiers
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "templates")
 
 # ---- Level table --------------------------------------------------------------------------
@@ -43,7 +45,7 @@ LEVELS = {
                 ("board", 8, -28, 30, None, False), ("gold", 10, 4, 44, None, False),
                 ("bottle", 6, 25, 22, "log", False), ("bottle", 7, -20, 20, "stump", False),
                 ("bottle", 5, 35, 25, "crate", False)]),
-    4: dict(theme="desert", req=45, bullets=7, time=100, rings=3, ring_value=9, save=3, star=40,
+    4: dict(theme="desert", req=45, bullets=10, time=100, rings=3, ring_value=9, save=3, star=40,
             wind=True, h=0, yaw=20, targets=[
                 ("board", 9, -12, 38, None, False), ("board", 9, 14, 44, None, False),
                 ("board", 8, 30, 34, None, False), ("gold", 10, 0, 48, None, False),
@@ -55,7 +57,7 @@ LEVELS = {
                 ("board", 8, 30, 40, None, False), ("gold", 10, -5, 54, None, False),
                 ("gold", 11, 22, 56, None, True), ("bottle", 6, -32, 26, "block", False),
                 ("bottle", 7, 18, 30, "block", False), ("bottle", 5, -12, 28, "rock", False)]),
-    6: dict(theme="ruins", req=60, bullets=8, time=110, rings=4, ring_value=9, save=4, star=45,
+    6: dict(theme="ruins", req=60, bullets=10, time=110, rings=4, ring_value=9, save=4, star=45,
             wind=True, h=4, yaw=-25, targets=[
                 ("board", 9, -18, 48, None, False), ("board", 9, 8, 56, None, True),
                 ("board", 9, 32, 50, None, False), ("board", 8, -34, 44, None, True),
@@ -68,21 +70,21 @@ LEVELS = {
                 ("gold", 10, 26, 72, None, False), ("gold", 11, 4, 76, None, False),
                 ("bottle", 7, -30, 34, "crate", False), ("bottle", 6, 18, 38, "barrel", False),
                 ("bottle", 5, -6, 36, "stump", False)]),
-    8: dict(theme="snow", req=70, bullets=9, time=120, rings=3, ring_value=10, save=4, star=50,
+    8: dict(theme="snow", req=70, bullets=11, time=120, rings=3, ring_value=10, save=4, star=50,
             wind=True, h=0, yaw=-10, targets=[
                 ("board", 9, -24, 60, None, False), ("board", 9, 16, 68, None, True),
                 ("board", 8, 36, 56, None, False), ("gold", 10, -8, 78, None, False),
                 ("gold", 10, 28, 80, None, True), ("gold", 11, 6, 86, None, False),
                 ("bottle", 7, -34, 38, "log", False), ("bottle", 6, 22, 44, "rock", False),
                 ("bottle", 8, -14, 42, "crate", False)]),
-    9: dict(theme="base", req=75, bullets=10, time=130, rings=5, ring_value=9, save=6, star=55,
+    9: dict(theme="base", req=75, bullets=12, time=130, rings=5, ring_value=9, save=6, star=55,
             wind=True, h=5, yaw=25, targets=[
                 ("board", 9, -26, 66, None, False), ("board", 9, 0, 74, None, True),
                 ("board", 9, 30, 70, None, False), ("board", 8, -38, 60, None, True),
                 ("gold", 10, -12, 86, None, False), ("gold", 10, 16, 90, None, True),
                 ("gold", 11, 2, 96, None, False), ("bottle", 6, 36, 46, "barrel", False),
                 ("bottle", 7, -20, 48, "sandbag", False), ("bottle", 5, 10, 50, "crate", False)]),
-    10: dict(theme="mountain", req=80, bullets=10, time=140, rings=4, ring_value=10, save=6,
+    10: dict(theme="mountain", req=80, bullets=13, time=140, rings=4, ring_value=10, save=6,
              star=60, wind=True, h=3, yaw=0, targets=[
                  ("board", 9, -28, 72, None, False), ("board", 9, 20, 80, None, True),
                  ("board", 8, 38, 66, None, False), ("gold", 10, -12, 92, None, True),
@@ -92,6 +94,24 @@ LEVELS = {
 }
 
 YAW_HALF_RANGE = 45  # how far the view may turn either side of the start yaw
+
+# Soldiers per level: `placed` lists the soldier-template index of each soldier the level
+# definition places (0 soldier, 1 paratrooper); waves come from the level's spawner, each of
+# 3 up to `wave_max` - 1 soldiers once at most `min_alive` are left. Levels 3, 5 and 7 also
+# serve battles, where nobody is placed, so they have no waves.
+SOLDIERS = {
+    1: dict(placed=[0], waves=0, wave_max=4, min_alive=0),
+    2: dict(placed=[0, 0], waves=0, wave_max=4, min_alive=0),
+    3: dict(placed=[0, 0], waves=0, wave_max=4, min_alive=0),
+    4: dict(placed=[0, 0], waves=1, wave_max=4, min_alive=0),
+    5: dict(placed=[0, 1], waves=0, wave_max=4, min_alive=0),
+    6: dict(placed=[0, 1, 0], waves=1, wave_max=4, min_alive=0),
+    7: dict(placed=[0, 0, 1], waves=0, wave_max=4, min_alive=0),
+    8: dict(placed=[0, 0, 0], waves=1, wave_max=5, min_alive=1),
+    9: dict(placed=[1, 0, 1], waves=1, wave_max=5, min_alive=1),
+    10: dict(placed=[0, 1, 0, 1], waves=2, wave_max=4, min_alive=1),
+}
+SOLDIER_TEMPLATES = ["soldier", "soldier_paratrooper"]  # the level start's enemy_templates
 
 THEMES = {
     # ground texture, ground tint, far-hill tint; clear: the level is never foggy
@@ -685,6 +705,20 @@ def theme_scenery(env, theme):
         env.scatter(16, 12, 90, 1.4, lambda x, z, y: env.rock(x, z, y, 1.4))
 
 
+def soldier_spots(env, level, layout, count):
+    """Ground points ahead of the player, clear of the lines of sight to the targets and
+    apart from one another."""
+    rnd = random.Random(2000 + level)
+    near = min(t[3] for t in layout["targets"])
+    spots = []
+    while len(spots) < count:
+        yaw = layout["yaw"] + rnd.uniform(-38, 38)
+        x, z = polar(yaw, rnd.uniform(near + 6, near + 22))
+        if env.clear_of_lanes(x, z, 1.0) and all(math.hypot(x - a, z - b) > 5 for a, b in spots):
+            spots.append((x, z))
+    return spots
+
+
 # ---- Enemy fire and launcher weapons -------------------------------------------------------
 # Levels with armed jeeps (yaw offset from the start yaw, distance), whose mounted weapons open
 # fire once the player is within 160 m, and levels where the player carries the launcher
@@ -753,7 +787,9 @@ def build_level(level, layout):
         half = math.degrees(math.atan2(0.9 if kind != "bottle" else 0.6, dist))
         env.lanes.append((yaw0 + yaw, dist, half))
 
-    soldier_spots = ["spot%d" % i for i in range(3)]
+    troops = SOLDIERS[level]
+    spots = soldier_spots(env, level, layout, max(3, len(troops["placed"])))
+    soldier_ids = ["spot%d" % i for i in range(len(spots))]
     env.add(node("env", "Level %d" % level, tag="env", comps=[
         {"type": "array_start_pos", "fields": {
             "require_score": layout["req"], "total_bullets": layout["bullets"],
@@ -764,16 +800,19 @@ def build_level(level, layout):
             "rot_x_limits": [yaw0 + YAW_HALF_RANGE, yaw0 - YAW_HALF_RANGE, yaw0],
             "AI_rot_values_x": [yaw0 + YAW_HALF_RANGE, yaw0 - YAW_HALF_RANGE, yaw0],
             "AI_rot_values_y": [12, -12, 0],
-            "array_enemy_pos": soldier_spots, "level_elements": [],
+            "array_enemy_pos": soldier_ids, "level_elements": troops["placed"],
             "should_not_fog": theme.get("clear", False)}}]))
     env.add(node("start", "Player start", "env", pos=[0, h, 0]))
     env.add(node("ground", "Ground", "env", scale=[60, 1, 60], comps=[
         mesh("plane", theme["tint"], theme["ground"], [90, 90]),
         box_collider([10, 0.02, 10], [0, -0.01, 0])]))
-    # Where soldiers would stand, for levels that place them (none yet).
-    for i, sid in enumerate(soldier_spots):
-        x, z = polar(yaw0 - 20 + 20 * i, 40 + level * 4)
+    # Where soldiers stand and waves come in, in spawn order; kept in sight of the player.
+    for i, (sid, (x, z)) in enumerate(zip(soldier_ids, spots)):
         env.add(node(sid, "Soldier spot %d" % (i + 1), "env", pos=[x, 0, z]))
+        env.lanes.append((math.degrees(math.atan2(x, z)), math.hypot(x, z), 2.5))
+    env.add(node("spawner", "Enemy spawner", "env", comps=[{"type": "enemy_spawner", "fields": {
+        "soldier": SOLDIER_TEMPLATES[0], "min_enemies": troops["min_alive"],
+        "max_waves": troops["waves"], "max_of_wave": troops["wave_max"]}}]))
 
     boards = bottles = 0
     for kind, points, yaw, dist, stand_kind, covered in layout["targets"]:
@@ -806,12 +845,23 @@ def build_level(level, layout):
     return env.nodes
 
 
+def most_soldiers(troops):
+    """Every soldier the level can bring: those placed and the largest possible waves."""
+    return len(troops["placed"]) + troops["waves"] * (troops["wave_max"] - 1)
+
+
 def check(level, layout):
-    """Each level must be winnable with the bullets it gives and its stars reachable."""
+    """Each level must be winnable with the bullets it gives and its stars reachable, also
+    after a bullet has been spent on every soldier it can bring."""
     points = sorted((t[1] for t in layout["targets"]), reverse=True)
     assert sum(points) >= layout["req"] + 5, (level, "targets fall short of the required score")
-    # Best play: the most valuable targets first; 10 and 11 give bullets back.
-    score, bullets = 0, layout["bullets"]
+    troops = SOLDIERS[level]
+    assert all(0 <= t < len(SOLDIER_TEMPLATES) for t in troops["placed"]), (level, "soldier kind")
+    assert troops["wave_max"] > 3 or troops["waves"] == 0, (level, "a wave needs wave_max above 3")
+    # Best play: one bullet per soldier, then the most valuable targets first; 10 and 11 give
+    # bullets back.
+    score, bullets = 0, layout["bullets"] - most_soldiers(troops)
+    assert bullets > 0, (level, "not enough bullets for its soldiers")
     for p in points:
         if bullets == 0 or score >= layout["req"]:
             break
@@ -836,14 +886,17 @@ def main():
     written.append(write(*bottle_template()))
     for fx in effects():
         written.append(write(*fx))
+    for tmpl in soldiers.templates():
+        written.append(write(*tmpl))
     for level, layout in sorted(LEVELS.items()):
         check(level, layout)
         check_combat(level, layout)
         comment = ("Level %d (%s): %d points with %d bullets in %d s; boards and bottles from "
-                   "%d to %d m%s." % (level, layout["theme"], layout["req"], layout["bullets"],
+                   "%d to %d m%s; up to %d soldiers." % (level, layout["theme"], layout["req"], layout["bullets"],
                                        layout["time"], min(t[3] for t in layout["targets"]),
                                        max(t[3] for t in layout["targets"]),
-                                       ", windy" if layout["wind"] else ""))
+                                       ", windy" if layout["wind"] else "",
+                                       most_soldiers(SOLDIERS[level])))
         written.append(write("env_level_%d" % level, comment, build_level(level, layout)))
     for p in written:
         print(os.path.relpath(p))

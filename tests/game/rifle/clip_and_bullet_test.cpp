@@ -119,5 +119,17 @@ TEST_F(BulletTest, HurtsTheFirstEnemyVolumeOnly) {
     EXPECT_EQ(heard(), std::vector<std::string>{"damage 2"});
 }
 
+TEST_F(BulletTest, ReachesAVolumeThinnerThanOneFrameOfFlight) {
+    auto* enemy = world.create_node("Soldier-thin volume");
+    enemy->set_tag(game::tags::Enemy);
+    enemy->transform().set_position({0, 0, 31.5f});  // between two frames' positions
+    enemy->add_script<engine::BoxCollider>()->size = {0.5f, 1.5f, 0.3f};
+    enemy->add_script<RifleRecorder>();
+    engine::NodeRef b = bullet({0, 0, 100});
+    frames(30);  // 3.3 units a frame
+    EXPECT_FALSE(b);
+    EXPECT_EQ(heard(), std::vector<std::string>{"damage 2"});
+}
+
 }  // namespace
 }  // namespace test

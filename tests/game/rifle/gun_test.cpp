@@ -233,7 +233,8 @@ TEST_F(GunTest, ShotsAreClassifiedInOrder) {
           "set_final_score 10", "set_bullet_active 0"},
          2,
          false},
-        {"Untagged", 0, {"play_dont_waste_bullet", "set_text 0", "set_bullet_active 0"}, 3, false},
+        // Anything else, a soldier among them: the physical bullet flies on to reach it.
+        {"Untagged", 0, {"play_dont_waste_bullet", "set_text 0", "set_bullet_active 0"}, 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.tag ? c.tag : "sky") << " " << c.points);
