@@ -71,3 +71,24 @@ fuzz: setup-probes $(ASAN_BUILD)/CMakeCache.txt
 
 fuzz-short:
 	$(MAKE) fuzz FUZZ_SECONDS=20
+
+# ---- The browser build: WebAssembly + WebGL 2 in build/web/ ----
+# `make web` builds the page, `make play-web` serves it on the loopback address, `make test-web`
+# plays it in headless Chromium. Its libraries are built once from Debian's source packages and
+# cached in ~/.cache/quelmoria-web.
+WEB_OUT ?= $(BUILD)/web
+WEB_PORT ?= 8080
+.PHONY: web-setup web play-web test-web
+
+web-setup:
+	bash tools/web/setup.sh
+
+web: web-setup
+	JOBS=$(JOBS) bash tools/web/build.sh $(abspath $(WEB_OUT)) $(abspath $(BUILD))/web-cmake
+
+play-web: web
+	node tools/web/serve.mjs $(WEB_OUT) $(WEB_PORT)
+
+test-web: web
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	cd tests/web && QUELMORIA_WEB_DIR=$(abspath $(WEB_OUT)) node --test --test-reporter=spec

@@ -640,6 +640,7 @@ bool PrefStore::save() {
         log_info("prefs: saved " + file_.string() + " again");
         save_error_.clear();
     }
+    if (after_save_) after_save_();
     return true;
 }
 

@@ -9,10 +9,12 @@
 // "<file>.corrupt-<timestamp>" and logs one warning; the constructor never throws.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -50,6 +52,10 @@ class PrefStore {
     // Why the last save failed; empty when it succeeded or none was tried.
     const std::string& save_error() const;
 
+    // Runs after every save that wrote the file (the browser build copies it to lasting
+    // storage then).
+    void set_after_save(std::function<void()> hook) { after_save_ = std::move(hook); }
+
     const std::filesystem::path& file() const;
     // All keys in sorted order.
     std::vector<std::string> keys() const;
@@ -68,6 +74,7 @@ class PrefStore {
     // The main file on disk is known to hold a complete store (we read or wrote it), so it may
     // replace the backup on the next save.
     bool main_file_good_ = false;
+    std::function<void()> after_save_;
 };
 
 // The store of the current World (see Services): the runtime sets it at start-up, and a

@@ -1,7 +1,6 @@
 #include "engine/render/gpu_texture.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "engine/render/gl.h"
 
 #include <algorithm>
 

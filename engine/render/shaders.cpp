@@ -2,7 +2,11 @@
 
 namespace engine::render::shaders {
 
+#ifdef __EMSCRIPTEN__
+const char* const kHeader = "#version 300 es\n";  // WebGL 2
+#else
 const char* const kHeader = "#version 330 core\n";
+#endif
 
 const char* const kMeshVertex = R"(
 precision highp float;

@@ -1,6 +1,9 @@
 #include "engine/window/window.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include "engine/core/log.h"
 
@@ -29,7 +32,12 @@ struct Window::Impl {
     }
     glm::ivec2 drawable() const {
         int w = 0, h = 0;
+#ifdef __EMSCRIPTEN__
+        // The page sizes the canvas; SDL goes on reporting the size the window was made with.
+        if (window) emscripten_get_canvas_element_size("#canvas", &w, &h);
+#else
         if (window) SDL_GL_GetDrawableSize(window, &w, &h);
+#endif
         return {w, h};
     }
 };
@@ -45,9 +53,16 @@ bool Window::create(const std::string& title, int width, int height, bool resiza
     d.error.clear();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return d.fail("SDL video does not start");
     d.video_started = true;
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);

@@ -221,7 +221,9 @@ void enemy_controller::hit_by_bullet(engine::SceneNode& body) {
     if (engine::Animation* a = anim.get()) a->stop();
     begin_death(kDeathClip, 0.1f);
     death_bookkeeping();
-    engine::world().send(&body, msg::Active);
+    // A body without the damage component (the rifle's own bullet) may have no receiver for
+    // "Active"; that is expected, so it is told quietly.
+    engine::world().send(&body, msg::Active, {}, carried ? engine::SendMode::Plain : engine::SendMode::Quiet);
 }
 
 void enemy_controller::on_trigger_enter(engine::SceneNode& other) {
