@@ -1,6 +1,9 @@
 #include "engine/core/random.h"
 
+#include <cmath>
 #include <utility>
+
+#include <glm/gtc/constants.hpp>
 
 #include "engine/core/services.h"
 #include "engine/core/world.h"
@@ -19,6 +22,13 @@ int Random::range_int_exclusive(int a, int b) {
 }
 
 float Random::value01() { return static_cast<float>(next_u32() >> 8) / static_cast<float>(1u << 24); }
+
+glm::quat Random::rotation() {
+    const float u1 = value01(), u2 = value01(), u3 = value01();
+    const float a = std::sqrt(1 - u1), b = std::sqrt(u1);
+    const float t2 = glm::two_pi<float>() * u2, t3 = glm::two_pi<float>() * u3;
+    return glm::quat(b * std::cos(t3), a * std::sin(t2), a * std::cos(t2), b * std::sin(t3));
+}
 
 float Random::range_float(float a, float b) { return a + (b - a) * value01(); }
 

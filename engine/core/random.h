@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <random>
 
+#include <glm/gtc/quaternion.hpp>
+
 namespace engine {
 
 class Random {
@@ -19,6 +21,8 @@ public:
     // Uniform real in [a, b].
     float range_float(float a, float b);
     float value01();
+    // A rotation drawn uniformly over all orientations (Shoemake's method).
+    glm::quat rotation();
 
 private:
     std::mt19937 gen_;

@@ -116,7 +116,7 @@ T get_as(const json& node, const char* key, const std::string& file, const std::
 }
 
 void check_fields(const std::string& file, const std::string& node_id, const TypeInfo& type,
-                  const json& fields, RefResolver& checker) {
+                  const json& fields, IdChecker& checker) {
     if (!fields.is_object())
         throw Fail{where(file, node_id, "") + ": \"fields\" of " + type.name + " must be an object"};
     auto scratch = type.create ? type.create() : nullptr;
@@ -124,8 +124,7 @@ void check_fields(const std::string& file, const std::string& node_id, const Typ
         const FieldInfo* f = type.field(it.key());
         if (!f) throw Fail{where(file, node_id, it.key()) + ": " + type.name + " has no such field"};
         if (!scratch) continue;
-        if (auto* ids = dynamic_cast<IdChecker*>(&checker))
-            ids->set_field(where(file, node_id, it.key()));
+        checker.set_field(where(file, node_id, it.key()));
         try {
             f->set(*scratch, it.value(), checker);
         } catch (const FieldError& e) {
@@ -171,7 +170,7 @@ bool carries_script(const ParsedNode& node, const TypeInfo& type) {
 // Checks {"Type": {field: value}} given for node `index` of template `t`.
 void check_type_values(const std::string& file, const std::string& node_label,
                        const ParsedScene& t, int index, const json& values, const char* key,
-                       RefResolver& checker) {
+                       IdChecker& checker) {
     for (auto it = values.begin(); it != values.end(); ++it) {
         const ParsedComponent* target = template_component(t, index, it.key());
         if (!target)
@@ -181,7 +180,7 @@ void check_type_values(const std::string& file, const std::string& node_label,
 }
 
 ChildOverride parse_override(const std::string& file, const std::string& id, const ParsedScene& t,
-                             const std::string& path, const json& spec, RefResolver& checker) {
+                             const std::string& path, const json& spec, IdChecker& checker) {
     const std::string label = id + "/" + path;
     if (!spec.is_object())
         throw Fail{where(file, label, "children") + ": a child's values must be an object"};

@@ -46,15 +46,6 @@ constexpr float kTracerReach = 400;  // how far a tracer into empty sky flies
 constexpr float kTracerStart = 4;    // metres out from the muzzle where the streak begins
 constexpr float kImpactLift = 0.05f;  // dust starts just off the surface, not inside it
 
-// A rotation drawn uniformly over all orientations (Shoemake), from the game's one source.
-glm::quat random_rotation() {
-    engine::Random& rnd = engine::random();
-    const float u1 = rnd.value01(), u2 = rnd.value01(), u3 = rnd.value01();
-    const float a = std::sqrt(1 - u1), b = std::sqrt(u1);
-    const float t2 = glm::two_pi<float>() * u2, t3 = glm::two_pi<float>() * u3;
-    return glm::quat(b * std::cos(t3), a * std::sin(t2), a * std::cos(t2), b * std::sin(t3));
-}
-
 }  // namespace
 
 Gun::ShotKind Gun::classify(bool hit, bool blocker, bool target, int points) {
@@ -267,7 +258,7 @@ void Gun::eject_shell() {
     if (!shell) return;
     if (engine::Rigidbody* body = shell->get_script<engine::Rigidbody>()) {
         body->add_force(spawn->transform().right() * 2.0f);
-        body->add_torque(engine::euler_from_quat(random_rotation()) * 10.0f);
+        body->add_torque(engine::euler_from_quat(engine::random().rotation()) * 10.0f);
     }
     engine::world().destroy(shell, kShellLife);
 }

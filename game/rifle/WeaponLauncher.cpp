@@ -36,15 +36,6 @@ float now() {
     return static_cast<float>(engine::game_time().time());
 }
 
-// A rotation drawn uniformly over all orientations (Shoemake), from the game's one source.
-glm::quat random_rotation() {
-    engine::Random& rnd = engine::random();
-    const float u1 = rnd.value01(), u2 = rnd.value01(), u3 = rnd.value01();
-    const float a = std::sqrt(1 - u1), b = std::sqrt(u1);
-    const float t2 = glm::two_pi<float>() * u2, t3 = glm::two_pi<float>() * u3;
-    return glm::quat(b * std::cos(t3), a * std::sin(t2), a * std::cos(t2), b * std::sin(t3));
-}
-
 // The rotation whose forward (+z) axis points along d.
 glm::quat facing(const glm::vec3& d) {
     const glm::vec3 f = glm::normalize(d);
@@ -178,7 +169,7 @@ void WeaponLauncher::eject_shell() {
                 ShellOuter[static_cast<size_t>(currentOuter) % ShellOuter.size()].get())
             point = p;
     engine::SceneNode* shell =
-        engine::instantiate(Shell, point->transform().position(), random_rotation());
+        engine::instantiate(Shell, point->transform().position(), engine::random().rotation());
     if (!shell) return;
     engine::world().destroy(shell, ShellLifeTime);
     if (auto* rb = shell->get_script<engine::Rigidbody>())

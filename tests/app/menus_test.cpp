@@ -3,6 +3,8 @@
 // launch without the consent question, and a screenshot of the main menu.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdlib>
 #include <filesystem>
 #include <glm/vec3.hpp>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "engine/render/image.h"
+#include "tests/app/picture_check.h"
 #include "tests/app/game_process.h"
 
 namespace {
@@ -117,15 +120,9 @@ TEST(Menus, MainMenuIsDrawnWithoutADisplay) {
     ASSERT_TRUE(engine::render::read_png(png, img));
     ASSERT_EQ(img.width, 1280);
     ASSERT_EQ(img.height, 720);
-    auto px = [&](int x, int y) {
-        const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
-        return glm::ivec3(p[0], p[1], p[2]);
-    };
-    auto count = [&](int x0, int y0, int x1, int y1, auto&& pred) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += pred(px(x, y));
-        return n;
+    auto px = [&](int x, int y) { return test::pixel(img, x, y); };
+    auto count = [&](int x0, int y0, int x1, int y1, const std::function<bool(glm::ivec3)>& pred) {
+        return test::count_pixels(img, x0, y0, x1, y1, pred);
     };
     auto white = [](glm::ivec3 c) { return c.x > 200 && c.y > 200 && c.z > 200; };
     auto red = [](glm::ivec3 c) { return c.x > 170 && c.y < 80 && c.z < 60; };

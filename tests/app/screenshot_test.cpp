@@ -14,20 +14,11 @@
 
 #include "engine/render/image.h"
 #include "tests/app/game_process.h"
+#include "tests/app/picture_check.h"
 
 namespace {
 
-// Share of the pixels in [x0, x1) x [y0, y1) that pass the test.
-double share(const engine::render::Image& img, int x0, int y0, int x1, int y1,
-             const std::function<bool(glm::ivec3)>& test) {
-    int hits = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
-            hits += test(glm::ivec3(p[0], p[1], p[2]));
-        }
-    return static_cast<double>(hits) / ((x1 - x0) * (y1 - y0));
-}
+using test::share;
 
 bool sky_blue(glm::ivec3 c) { return c.z > 150 && c.z > c.x + 20; }
 bool grass_green(glm::ivec3 c) { return c.y > c.x && c.y > c.z + 20; }
