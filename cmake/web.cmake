@@ -31,6 +31,8 @@ find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(PNG REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
+find_package(pugixml REQUIRED)
 
 # The header-only libraries are the host's own copies, taken alone so that no other host
 # header is reachable from the wasm compile.
@@ -44,12 +46,12 @@ target_include_directories(engine SYSTEM PUBLIC ${WEB_HOST_HEADERS})
 target_compile_definitions(engine PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL
   PRIVATE QUELMORIA_CONTENT_DIR="/content")
 target_link_libraries(engine PUBLIC SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static
-  SDL2_mixer::SDL2_mixer-static PNG::PNG PkgConfig::BULLET)
+  SDL2_mixer::SDL2_mixer-static PNG::PNG PkgConfig::BULLET PkgConfig::FRIBIDI)
 
 file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS platform/*.cpp)
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS game/*.cpp)
 add_library(game OBJECT ${PLATFORM_SOURCES} ${GAME_SOURCES})
-target_link_libraries(game PUBLIC engine)
+target_link_libraries(game PUBLIC engine pugixml::pugixml)
 
 # The generated sounds are made on the host, as for the native build; in the page they live
 # at /generated.

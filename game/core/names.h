@@ -129,11 +129,22 @@ namespace methods {
 inline constexpr const char* SetUserConsent = "SetUserConsent";
 inline constexpr const char* Initialize = "Initialize";
 inline constexpr const char* GetText = "GetText";
-inline constexpr const char* reload = "reload";
 inline constexpr const char* Check_For_Release = "Check_For_Release";
 }  // namespace methods
 namespace scenes {
 inline constexpr const char* level = "1";
 }  // namespace scenes
+
+// Languages and scene dressing: what they reach by name.
+namespace scripts {
+inline constexpr const char* main_menu_1 = "main_menu_1";
+}  // namespace scripts
+namespace methods {
+inline constexpr const char* language_selection_panel = "language_selection_panel";
+inline constexpr const char* language_has_been_changed = "language_has_been_changed";
+}  // namespace methods
+namespace prefs_keys {
+inline constexpr const char* language_selected = "language_selected";
+}  // namespace prefs_keys
 
 }  // namespace game

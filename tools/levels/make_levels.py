@@ -114,11 +114,13 @@ SOLDIERS = {
 SOLDIER_TEMPLATES = ["soldier", "soldier_paratrooper"]  # the level start's enemy_templates
 
 THEMES = {
-    # ground texture, ground tint, far-hill tint
-    "range": dict(ground="ground_grass", tint=[1, 1, 1, 1], hills=[0.36, 0.5, 0.32, 1]),
+    # ground texture, ground tint, far-hill tint; clear: the level is never foggy
+    "range": dict(ground="ground_grass", tint=[1, 1, 1, 1], hills=[0.36, 0.5, 0.32, 1],
+                  clear=True),
     "farm": dict(ground="ground_grass", tint=[1.0, 0.97, 0.85, 1], hills=[0.4, 0.52, 0.3, 1]),
     "forest": dict(ground="ground_grass", tint=[0.8, 0.9, 0.75, 1], hills=[0.25, 0.4, 0.25, 1]),
-    "desert": dict(ground="concrete", tint=[0.95, 0.8, 0.56, 1], hills=[0.85, 0.68, 0.45, 1]),
+    "desert": dict(ground="concrete", tint=[0.95, 0.8, 0.56, 1], hills=[0.85, 0.68, 0.45, 1],
+                   clear=True),
     "quarry": dict(ground="concrete", tint=[0.78, 0.72, 0.62, 1], hills=[0.6, 0.55, 0.48, 1]),
     "ruins": dict(ground="concrete", tint=[0.68, 0.66, 0.62, 1], hills=[0.45, 0.46, 0.44, 1]),
     "docks": dict(ground="concrete", tint=[0.62, 0.62, 0.64, 1], hills=[0.42, 0.48, 0.5, 1]),
@@ -798,7 +800,8 @@ def build_level(level, layout):
             "rot_x_limits": [yaw0 + YAW_HALF_RANGE, yaw0 - YAW_HALF_RANGE, yaw0],
             "AI_rot_values_x": [yaw0 + YAW_HALF_RANGE, yaw0 - YAW_HALF_RANGE, yaw0],
             "AI_rot_values_y": [12, -12, 0],
-            "array_enemy_pos": soldier_ids, "level_elements": troops["placed"]}}]))
+            "array_enemy_pos": soldier_ids, "level_elements": troops["placed"],
+            "should_not_fog": theme.get("clear", False)}}]))
     env.add(node("start", "Player start", "env", pos=[0, h, 0]))
     env.add(node("ground", "Ground", "env", scale=[60, 1, 60], comps=[
         mesh("plane", theme["tint"], theme["ground"], [90, 90]),

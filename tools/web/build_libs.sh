@@ -19,6 +19,8 @@ LIBS=(
   "libsdl2-ttf 2.20.1+dfsg-2 libsdl2-ttf-2.20.1+dfsg"
   "libsdl2-mixer 2.6.2+dfsg-2 libsdl2-mixer-2.6.2+dfsg"
   "bullet 3.24+dfsg-2 bullet-3.24+dfsg"
+  "fribidi 1.0.8-2.1 fribidi-1.0.8"
+  "pugixml 1.13-0.2 pugixml-1.13"
 )
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -113,6 +115,25 @@ step Bullet  # the physics step is the hot path: built for speed
 BUILD_TYPE=Release cmake_lib bullet-3.24+dfsg -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF \
   -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON \
   -DUSE_GRAPHICAL_BENCHMARK=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF
+# FriBidi: only the library, compiled directly. Its Unicode tables come generated with the
+# source, and its autotools build would regenerate itself (Debian's patches touch its inputs).
+step FriBidi
+(cd "$work/fribidi-1.0.8/lib" && \
+  sed -e 's/@configure_input@/made by build_libs.sh/' -e 's/@PACKAGE@/fribidi/' \
+    -e 's/@PACKAGE_NAME@/GNU FriBidi/' -e 's/@PACKAGE_BUGREPORT@//' -e 's/@FRIBIDI_VERSION@/1.0.8/' \
+    -e 's/@FRIBIDI_MAJOR_VERSION@/1/' -e 's/@FRIBIDI_MINOR_VERSION@/0/' \
+    -e 's/@FRIBIDI_MICRO_VERSION@/8/' -e 's/@FRIBIDI_INTERFACE_VERSION@/4/' -e 's/@SIZEOF_INT@/4/' \
+    -e 's/@FRIBIDI_MSVC_BUILD_PLACEHOLDER@//' fribidi-config.h.in >fribidi-config.h && \
+  for c in *.c; do
+    emcc -Os $flags -DHAVE_STDLIB_H=1 -DHAVE_STRING_H=1 -DHAVE_STRINGIZE=1 -DFRIBIDI_LIB_STATIC \
+      -I. -c "$c" -o "${c%.c}.o" || exit 1
+  done && \
+  emar rcs "$prefix/lib/libfribidi.a" ./*.o && mkdir -p "$prefix/include/fribidi" && \
+  cp fribidi*.h "$prefix/include/fribidi/" && mkdir -p "$prefix/lib/pkgconfig" && \
+  printf 'prefix=%s\nName: fribidi\nDescription: Unicode bidi and Arabic shaping\nVersion: 1.0.8\nLibs: -L${prefix}/lib -lfribidi\nCflags: -I${prefix}/include/fribidi -DFRIBIDI_LIB_STATIC\n' \
+    "$prefix" >"$prefix/lib/pkgconfig/fribidi.pc") >>"$log" 2>&1
+step pugixml
+cmake_lib pugixml-1.13 -DPUGIXML_BUILD_TESTS=OFF
 
 rm -rf "$work"
 touch "$prefix/.complete"
