@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Fails when a committed level file differs from what tools/levels/make_levels.py writes.
-# The generator writes beside itself (../../content/templates), so it runs from a copy.
+# The generator (and the modules it imports) writes beside itself (../../content/templates),
+# so it runs from a copy.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/tools/levels"
-cp tools/levels/make_levels.py "$scratch/tools/levels/"
+cp tools/levels/*.py "$scratch/tools/levels/"
 python3 "$scratch/tools/levels/make_levels.py" > /dev/null
 status=0
 for made in "$scratch"/content/templates/*; do
