@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
 
 #include "engine/core/journal.h"
@@ -24,7 +24,9 @@ struct DriverError {
     std::string message;
 };
 
-[[noreturn]] void fail(const std::string& m) { throw DriverError{m}; }
+[[noreturn]] void fail(const std::string& m) {
+    throw DriverError{m};
+}
 
 // Answers quote what the client sent only this far, so an error never grows with the request.
 constexpr size_t kExcerptBytes = 60;
@@ -45,14 +47,18 @@ void check_shape(const std::string& line) {
     bool in_text = false, escaped = false;
     for (char c : line) {
         if (in_text) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') in_text = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_text = false;
         } else if (c == '"') {
             in_text = true;
         } else if (c == '[' || c == '{') {
             if (++depth > Driver::kMaxRequestDepth)
-                fail("request nested deeper than " + std::to_string(Driver::kMaxRequestDepth) + " levels");
+                fail("request nested deeper than " + std::to_string(Driver::kMaxRequestDepth) +
+                     " levels");
         } else if (c == ']' || c == '}') {
             --depth;
         }
@@ -67,13 +73,15 @@ const json& field_at(const json& req, const char* key) {
 
 std::string text_at(const json& req, const char* key) {
     const json& v = field_at(req, key);
-    if (!v.is_string()) fail(std::string("\"") + key + "\" must be a text, not " + engine::json_kind_name(v));
+    if (!v.is_string())
+        fail(std::string("\"") + key + "\" must be a text, not " + engine::json_kind_name(v));
     return v.get<std::string>();
 }
 
 bool flag_at(const json& req, const char* key) {
     const json& v = field_at(req, key);
-    if (!v.is_boolean()) fail(std::string("\"") + key + "\" must be a flag, not " + engine::json_kind_name(v));
+    if (!v.is_boolean())
+        fail(std::string("\"") + key + "\" must be a flag, not " + engine::json_kind_name(v));
     return v.get<bool>();
 }
 
@@ -81,15 +89,18 @@ long long integer_at(const json& req, const char* key, long long lo, long long h
     const json& v = field_at(req, key);
     const std::string range = " from " + std::to_string(lo) + " to " + std::to_string(hi);
     if (!v.is_number_integer())
-        fail(std::string("\"") + key + "\" must be an integer" + range + ", not " + engine::json_kind_name(v));
+        fail(std::string("\"") + key + "\" must be an integer" + range + ", not " +
+             engine::json_kind_name(v));
     // Above the largest signed value only the unsigned form holds the number.
-    const bool too_big = v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX);
+    const bool too_big =
+        v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX);
     const bool fits = !too_big && v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
     if (!fits) fail(std::string("\"") + key + "\" must be an integer" + range);
     return v.get<long long>();
 }
 
-long long optional_integer_at(const json& req, const char* key, long long fallback, long long lo, long long hi) {
+long long optional_integer_at(const json& req, const char* key, long long fallback, long long lo,
+                              long long hi) {
     return req.contains(key) ? integer_at(req, key, lo, hi) : fallback;
 }
 
@@ -101,10 +112,12 @@ std::string compact(double d) {
 
 double number_at(const json& req, const char* key, double lo, double hi) {
     const json& v = field_at(req, key);
-    if (!v.is_number()) fail(std::string("\"") + key + "\" must be a number, not " + engine::json_kind_name(v));
+    if (!v.is_number())
+        fail(std::string("\"") + key + "\" must be a number, not " + engine::json_kind_name(v));
     const double d = v.get<double>();
     if (!std::isfinite(d) || d < lo || d > hi)
-        fail(std::string("\"") + key + "\" must be a number from " + compact(lo) + " to " + compact(hi));
+        fail(std::string("\"") + key + "\" must be a number from " + compact(lo) + " to " +
+             compact(hi));
     return d;
 }
 
@@ -126,12 +139,14 @@ engine::SceneNode* select(engine::World& w, const json& sel) {
     } else {
         fail("a selector needs path, tag, type or name");
     }
-    if (!n) fail("no node for selector " + excerpt(sel.dump(-1, ' ', false, json::error_handler_t::replace)));
+    if (!n)
+        fail("no node for selector " +
+             excerpt(sel.dump(-1, ' ', false, json::error_handler_t::replace)));
     return n;
 }
 
 class SelectorResolver : public engine::RefResolver {
-public:
+  public:
     explicit SelectorResolver(engine::World& w) : w_(w) {}
     engine::NodeRef resolve_node(const json& v) override {
         const json& sel = v.is_object() && v.contains("node") ? v["node"] : v;
@@ -147,11 +162,13 @@ public:
         }
     }
 
-private:
+  private:
     engine::World& w_;
 };
 
-json vec(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
+json vec(const glm::vec3& v) {
+    return json::array({v.x, v.y, v.z});
+}
 
 engine::NodeScript* pick_script(engine::SceneNode* n, const json& req) {
     if (!req.contains("script")) {
@@ -186,12 +203,18 @@ void transform_set(engine::SceneNode* n, const std::string& field, const json& v
         fail(field + ": " + e.what());
     }
     auto& t = n->transform();
-    if (field == "position") t.set_position(x);
-    else if (field == "localPosition") t.set_local_position(x);
-    else if (field == "euler") t.set_euler(x);
-    else if (field == "localEuler") t.set_local_euler(x);
-    else if (field == "localScale") t.set_local_scale(x);
-    else fail("Transform has no field " + excerpt(field));
+    if (field == "position")
+        t.set_position(x);
+    else if (field == "localPosition")
+        t.set_local_position(x);
+    else if (field == "euler")
+        t.set_euler(x);
+    else if (field == "localEuler")
+        t.set_local_euler(x);
+    else if (field == "localScale")
+        t.set_local_scale(x);
+    else
+        fail("Transform has no field " + excerpt(field));
 }
 
 engine::TouchPhase phase_of(const std::string& s) {
@@ -236,7 +259,8 @@ std::string Driver::handle_line(const std::string& line, bool& quit) {
     } catch (const engine::FieldError& e) {
         res = json{{"ok", false}, {"error", e.what()}};
     }
-    if (res.contains("error")) res["error"] = excerpt(res["error"].get<std::string>(), kMaxErrorBytes);
+    if (res.contains("error"))
+        res["error"] = excerpt(res["error"].get<std::string>(), kMaxErrorBytes);
     return res.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
@@ -271,8 +295,9 @@ json Driver::handle(const json& req, bool& quit) {
     SelectorResolver resolver(world_);
     if (cmd == "ping") return json{{"ok", true}};
     if (cmd == "frames" || cmd == "seconds") {
-        const long long n = cmd == "frames" ? integer_at(req, "n", 0, kMaxFrames)
-                                            : std::llround(number_at(req, "s", 0, kMaxFrames / 60.0) * 60.0);
+        const long long n = cmd == "frames"
+                                ? integer_at(req, "n", 0, kMaxFrames)
+                                : std::llround(number_at(req, "s", 0, kMaxFrames / 60.0) * 60.0);
         // A stop request (a signal, the window closing) cuts a long run short.
         for (long long i = 0; i < n && (!keep_going_ || keep_going_()); ++i) hooks_.step_frame();
         return frame_info();
@@ -297,11 +322,15 @@ json Driver::handle(const json& req, bool& quit) {
         const size_t prefix = n->path().size() + 1;
         for (auto* c : n->children())
             if (!c->destroyed()) children.push_back(c->path().substr(prefix));
-        return json{{"ok", true},         {"name", n->name()},
-                    {"path", n->path()},  {"tag", n->tag()},
-                    {"active", n->active_self()}, {"activeInHierarchy", n->active_in_hierarchy()},
+        return json{{"ok", true},
+                    {"name", n->name()},
+                    {"path", n->path()},
+                    {"tag", n->tag()},
+                    {"active", n->active_self()},
+                    {"activeInHierarchy", n->active_in_hierarchy()},
                     {"position", vec(n->transform().position())},
-                    {"scripts", scripts}, {"children", children}};
+                    {"scripts", scripts},
+                    {"children", children}};
     }
     if (cmd == "find") {
         json paths = json::array();
@@ -350,8 +379,9 @@ json Driver::handle(const json& req, bool& quit) {
     if (cmd == "message") {
         engine::SceneNode* n = select(world_, req);
         const engine::MessageName message(text_at(req, "message"));
-        engine::Value arg = req.contains("arg") ? engine::value_guess_from_json(req["arg"], resolver)
-                                                : engine::Value{};
+        engine::Value arg = req.contains("arg")
+                                ? engine::value_guess_from_json(req["arg"], resolver)
+                                : engine::Value{};
         const std::string mode = req.contains("mode") ? text_at(req, "mode") : "plain";
         if (mode != "plain" && mode != "quiet") fail("mode must be plain or quiet");
         // A receiver refuses an argument of the wrong kind; the sender hears why.
@@ -360,17 +390,20 @@ json Driver::handle(const json& req, bool& quit) {
             for (auto* s : n->scripts()) {
                 const engine::MethodInfo* m = s->type().method(message.id());
                 if (!m || m->accepts(arg)) continue;
-                refused += (refused.empty() ? "" : "; ") + s->type().name + "." + message.str() + " needs a " +
-                           engine::value_kind_name(m->param) + " argument, got " +
+                refused += (refused.empty() ? "" : "; ") + s->type().name + "." + message.str() +
+                           " needs a " + engine::value_kind_name(m->param) + " argument, got " +
                            engine::value_kind_name(kind_of(arg));
             }
         }
-        const bool received = world_.send(n, message, arg,
-                                          mode == "plain" ? engine::SendMode::Plain : engine::SendMode::Quiet);
+        const bool received = world_.send(
+            n, message, arg, mode == "plain" ? engine::SendMode::Plain : engine::SendMode::Quiet);
         json out{{"ok", true}, {"delivered", received && refused.empty()}};
-        if (!n->active_in_hierarchy()) out["reason"] = "the node is inactive";
-        else if (!received) out["reason"] = "no script on the node receives \"" + excerpt(message.str()) + "\"";
-        else if (!refused.empty()) out["reason"] = excerpt(refused, kMaxErrorBytes);
+        if (!n->active_in_hierarchy())
+            out["reason"] = "the node is inactive";
+        else if (!received)
+            out["reason"] = "no script on the node receives \"" + excerpt(message.str()) + "\"";
+        else if (!refused.empty())
+            out["reason"] = excerpt(refused, kMaxErrorBytes);
         return out;
     }
     if (cmd == "press") {
@@ -418,21 +451,26 @@ json Driver::handle(const json& req, bool& quit) {
     if (cmd == "prefs_set") {
         const std::string key = text_at(req, "key"), type = text_at(req, "type");
         auto& p = engine::prefs();
-        if (type == "int") p.set_int(key, static_cast<int32_t>(integer_at(req, "value", INT32_MIN, INT32_MAX)));
-        else if (type == "float") p.set_float(key, static_cast<float>(number_at(req, "value", -FLT_MAX, FLT_MAX)));
-        else if (type == "string") p.set_string(key, text_at(req, "value"));
-        else fail("type must be int, float or string");
+        if (type == "int")
+            p.set_int(key, static_cast<int32_t>(integer_at(req, "value", INT32_MIN, INT32_MAX)));
+        else if (type == "float")
+            p.set_float(key, static_cast<float>(number_at(req, "value", -FLT_MAX, FLT_MAX)));
+        else if (type == "string")
+            p.set_string(key, text_at(req, "value"));
+        else
+            fail("type must be int, float or string");
         return json{{"ok", true}};
     }
     if (cmd == "log") {
         // `since` is a cursor over every line written; lines that left the ring are skipped.
         const auto& lines = engine::log_lines();
         const size_t first = engine::log_first_index();
-        const size_t from =
-            std::max(static_cast<size_t>(optional_integer_at(req, "since", 0, 0, INT64_MAX)), first);
+        const size_t from = std::max(
+            static_cast<size_t>(optional_integer_at(req, "since", 0, 0, INT64_MAX)), first);
         json out = json::array();
         for (size_t i = from - first; i < lines.size(); ++i)
-            out.push_back(json{{"level", engine::log_level_name(lines[i].level)}, {"text", lines[i].text}});
+            out.push_back(
+                json{{"level", engine::log_level_name(lines[i].level)}, {"text", lines[i].text}});
         return json{{"ok", true}, {"lines", out}, {"next", engine::log_end_index()}};
     }
     if (cmd == "sounds" || cmd == "events" || cmd == "links") {
@@ -446,7 +484,8 @@ json Driver::handle(const json& req, bool& quit) {
     if (cmd == "quit") {
         quit = true;
         const std::string failure = hooks_.save ? hooks_.save() : std::string();
-        if (!failure.empty()) return json{{"ok", false}, {"error", "progress could not be saved: " + failure}};
+        if (!failure.empty())
+            return json{{"ok", false}, {"error", "progress could not be saved: " + failure}};
         return json{{"ok", true}};
     }
     fail("unknown command " + excerpt(cmd));

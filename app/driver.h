@@ -13,11 +13,11 @@ class World;
 namespace app {
 
 class Driver {
-public:
+  public:
     struct Hooks {
-        std::function<void()> step_frame;                       // one frame of 1/60 s
-        std::function<bool(const std::string&)> screenshot;     // may be empty
-        std::function<std::string()> save;                      // flush the saved game: "" or why it failed
+        std::function<void()> step_frame;                    // one frame of 1/60 s
+        std::function<bool(const std::string&)> screenshot;  // may be empty
+        std::function<std::string()> save;  // flush the saved game: "" or why it failed
     };
     Driver(engine::World& world, Hooks hooks) : world_(world), hooks_(std::move(hooks)) {}
 
@@ -31,7 +31,7 @@ public:
     // Answers lines until "quit", end of input, or keep_going() turning false.
     void serve(std::istream& in, std::ostream& out, const std::function<bool()>& keep_going);
 
-private:
+  private:
     static bool read_line(std::istream& in, std::string& line);
     engine::json handle(const engine::json& req, bool& quit);
     engine::json frame_info() const;

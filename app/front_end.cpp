@@ -4,19 +4,17 @@
 // the drawing differ.
 #include "app/front_end.h"
 
-
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-
 #include <iostream>
 
 #include "app/driver.h"
 #include "app/screen.h"
 #include "app/stop_signals.h"
+#include "engine/core/log.h"
 #include "engine/core/services.h"
 #include "engine/device/device.h"
-#include "engine/core/log.h"
 #include "engine/window/frame_pacer.h"
 
 namespace app {
@@ -31,7 +29,9 @@ std::string pacing_name(double cap, bool vsync) {
 
 }  // namespace
 
-bool front_end_available() { return true; }
+bool front_end_available() {
+    return true;
+}
 
 int run_window(Runtime& runtime, const Options& options) {
     Screen screen;
@@ -51,18 +51,17 @@ int run_window(Runtime& runtime, const Options& options) {
     if (options.drive) {
         // Automation in a visible window: each driver frame is a fixed 1/60 s frame, drawn.
         bool open = true;
-        Driver driver(runtime.world(),
-                      {[&] {
-                           open = handle_events(screen, mouse_down) && open;
-                           runtime.step(1.0 / 60.0);
-                           screen.draw(runtime.world());
-                           screen.window().swap();
-                       },
-                       [&](const std::string& file) {
-                           screen.draw(runtime.world());
-                           return screen.save_png(file);
-                       },
-                       [&] { return runtime.save(); }});
+        Driver driver(runtime.world(), {[&] {
+                                            open = handle_events(screen, mouse_down) && open;
+                                            runtime.step(1.0 / 60.0);
+                                            screen.draw(runtime.world());
+                                            screen.window().swap();
+                                        },
+                                        [&](const std::string& file) {
+                                            screen.draw(runtime.world());
+                                            return screen.save_png(file);
+                                        },
+                                        [&] { return runtime.save(); }});
         driver.serve(std::cin, std::cout, [&] { return open && !stop_requested(); });
         return runtime.save_for_exit();
     }

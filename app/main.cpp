@@ -10,11 +10,11 @@
 #include "app/options.h"
 #include "app/runtime.h"
 #include "app/stop_signals.h"
-#include "engine/core/services.h"
-#include "engine/device/device.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/services.h"
 #include "engine/core/world.h"
+#include "engine/device/device.h"
 
 namespace {
 constexpr double kHeadlessFrame = 1.0 / 60.0;
@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     const bool shot = !options->screenshot.empty();
     const long long frames = shot && options->frames < 0 ? 1 : options->frames;
     const engine::Device& device = runtime.world().services().device();
-    for (long long f = 0; !app::stop_requested() && !device.quit_requested && (frames < 0 || f < frames); ++f)
+    for (long long f = 0;
+         !app::stop_requested() && !device.quit_requested && (frames < 0 || f < frames); ++f)
         runtime.step(kHeadlessFrame);
     const int saved = runtime.save_for_exit();
     if (shot && !app::headless_screenshot_hook(runtime)(options->screenshot)) {

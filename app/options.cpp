@@ -65,7 +65,9 @@ bool usable_data_dir(const std::string& dir, std::string& error) {
             continue;
         }
         if (fs::is_directory(st)) return true;
-        return error = "--data-dir " + dir + " lies under " + p.string() + ", which is not a directory", false;
+        return error =
+                   "--data-dir " + dir + " lies under " + p.string() + ", which is not a directory",
+               false;
     }
     return error = "--data-dir " + dir + " cannot be made", false;
 }
@@ -111,8 +113,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             const char* v = value("--level");
             if (!v) return std::nullopt;
             if (!parse_int(v, kFirstLevel, kLastLevel, n))
-                return error = "--level must be a whole number from " + std::to_string(kFirstLevel) + " to " +
-                               std::to_string(kLastLevel),
+                return error = "--level must be a whole number from " +
+                               std::to_string(kFirstLevel) + " to " + std::to_string(kLastLevel),
                        std::nullopt;
             o.level = static_cast<int>(n);
         } else if (a == "--frames") {
@@ -123,7 +125,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
         } else if (a == "--fps") {
             const char* v = value("--fps");
             if (!v) return std::nullopt;
-            if (!parse_int(v, 0, 1000, n)) return error = "--fps must be a whole number from 0 to 1000", std::nullopt;
+            if (!parse_int(v, 0, 1000, n))
+                return error = "--fps must be a whole number from 0 to 1000", std::nullopt;
             o.fps = static_cast<int>(n);
         } else if (a == "--platform") {
             const char* v = value("--platform");
@@ -135,7 +138,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             const char* v = value("--date");
             if (!v) return std::nullopt;
             o.date = v;
-            if (!valid_date(o.date)) return error = "--date must be a calendar date, YYYY-MM-DD", std::nullopt;
+            if (!valid_date(o.date))
+                return error = "--date must be a calendar date, YYYY-MM-DD", std::nullopt;
         } else if (a == "--screenshot") {
             const char* v = value("--screenshot");
             if (!v || !*v) return error = "--screenshot needs a file", std::nullopt;

@@ -10,12 +10,12 @@ constexpr int kFirstLevel = 1, kLastLevel = 150;
 struct Options {
     bool headless = false;
     bool drive = false;
-    std::string scene;       // empty: the boot scene
-    std::string data_dir;    // empty: the user's data directory
+    std::string scene;     // empty: the boot scene
+    std::string data_dir;  // empty: the user's data directory
     uint32_t seed = 1;
     std::string platform = "desktop";
     bool offline = false;
-    std::string date;        // YYYY-MM-DD
+    std::string date;  // YYYY-MM-DD
     bool debug_build = false;
     int level = 0;           // 0: leave GameManager.level_no alone; else kFirstLevel..kLastLevel
     std::string screenshot;  // write a PNG after `frames` frames and exit

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
@@ -15,7 +16,6 @@
 #include "engine/core/world_internal.h"
 #include "engine/device/device.h"
 #include "engine/fx/effects_random.h"
-#include "engine/audio/audio_device.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
 #include "engine/ui/ui_system.h"
@@ -25,7 +25,7 @@ namespace app {
 // Saves the store at the end of any frame that changed it. After a failure it waits a second of
 // frames before trying again, so a full disk does not cost a write and a sync every frame.
 class Runtime::PrefsSaver : public engine::EngineSystem {
-public:
+  public:
     explicit PrefsSaver(engine::PrefStore& store) : store_(store) {}
     void frame_end() override {
         if (!store_.dirty()) return;
@@ -36,7 +36,7 @@ public:
         if (!store_.save()) wait_ = kRetryFrames;
     }
 
-private:
+  private:
     static constexpr int kRetryFrames = 60;
     engine::PrefStore& store_;
     int wait_ = 0;
@@ -47,7 +47,7 @@ private:
 // directory without a lock file needs no lock: nobody can save there, and the game runs to say
 // so.
 class Runtime::DataDirLock {
-public:
+  public:
     explicit DataDirLock(const std::filesystem::path& dir) {
         const std::filesystem::path file = dir / "lock";
         fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
@@ -59,13 +59,15 @@ public:
             }
         }
         if (fd_ < 0) {
-            error_ = "cannot lock the data directory " + dir.string() + " (" + std::strerror(errno) + ")";
+            error_ = "cannot lock the data directory " + dir.string() + " (" +
+                     std::strerror(errno) + ")";
             return;
         }
         if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             error_ = errno == EWOULDBLOCK
                          ? "another game is already running on the data directory " + dir.string()
-                         : "cannot lock the data directory " + dir.string() + " (" + std::strerror(errno) + ")";
+                         : "cannot lock the data directory " + dir.string() + " (" +
+                               std::strerror(errno) + ")";
             ::close(fd_);
             fd_ = -1;
         }
@@ -77,14 +79,14 @@ public:
     DataDirLock& operator=(const DataDirLock&) = delete;
     const std::string& error() const { return error_; }
 
-private:
+  private:
     int fd_ = -1;
     std::string error_;
 };
 
 Runtime::Runtime(const Options& options) : options_(options) {
-    std::filesystem::path dir =
-        options.data_dir.empty() ? engine::default_data_dir() : std::filesystem::path(options.data_dir);
+    std::filesystem::path dir = options.data_dir.empty() ? engine::default_data_dir()
+                                                         : std::filesystem::path(options.data_dir);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     lock_ = std::make_unique<DataDirLock>(dir);
@@ -139,7 +141,9 @@ bool Runtime::start() {
     return scenes.load_now(scene);
 }
 
-void Runtime::step(double real_dt) { world_.step_frame(real_dt); }
+void Runtime::step(double real_dt) {
+    world_.step_frame(real_dt);
+}
 
 std::string Runtime::save() {
     if (!store_ || !store_->dirty() || store_->save()) return {};

@@ -10,14 +10,14 @@
 namespace app {
 
 class Runtime {
-public:
+  public:
     explicit Runtime(const Options& options);
     ~Runtime();
     // Why this game cannot run (another game holds the data directory, or it cannot be locked);
     // empty when it can. A runtime with an error keeps its saved game in memory only.
     const std::string& error() const { return error_; }
-    bool start();                 // loads the build list and the start scene
-    void step(double real_dt);    // one frame
+    bool start();               // loads the build list and the start scene
+    void step(double real_dt);  // one frame
     // Writes unsaved progress; returns why that failed, or "" when everything is saved.
     std::string save();
     // The final save before the process ends: 0 when saved, else logs the failure and gives the
@@ -25,7 +25,7 @@ public:
     int save_for_exit();
     engine::World& world() { return world_; }
 
-private:
+  private:
     class PrefsSaver;
     class DataDirLock;
     Options options_;

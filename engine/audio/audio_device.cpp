@@ -421,6 +421,8 @@ bool AudioDevice::master_muted() const {
     return impl_->muted;
 }
 
-AudioDevice& audio() { return World::current().services().audio(); }
+AudioDevice& audio() {
+    return World::current().services().audio();
+}
 
 }  // namespace engine::audio

@@ -1,7 +1,7 @@
 #pragma once
-// A World's sound device (see Services): clips found by name in search folders, and voices that play
-// them. A voice's life is driven by update()'s real time, never by the sound card, so a headless
-// run and a run with speakers agree on when every sound ends.
+// A World's sound device (see Services): clips found by name in search folders, and voices that
+// play them. A voice's life is driven by update()'s real time, never by the sound card, so a
+// headless run and a run with speakers agree on when every sound ends.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

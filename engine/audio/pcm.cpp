@@ -28,8 +28,8 @@ std::optional<Pcm> decode_wav(const std::filesystem::path& path, std::string* er
     }
     // Bring any sample format to signed 16-bit, keeping rate and channel count.
     SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, AUDIO_S16SYS,
-                                  wav_format.channels, wav_format.freq);
+    int built = SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq,
+                                  AUDIO_S16SYS, wav_format.channels, wav_format.freq);
     if (built < 0) {
         *error = SDL_GetError();
         SDL_FreeWAV(buffer);

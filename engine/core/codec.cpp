@@ -10,13 +10,20 @@ namespace engine {
 
 const char* value_kind_name(ValueKind kind) {
     switch (kind) {
-        case ValueKind::None: return "none";
-        case ValueKind::Int: return "integer";
-        case ValueKind::Float: return "decimal";
-        case ValueKind::Bool: return "flag";
-        case ValueKind::String: return "text";
-        case ValueKind::Vec3: return "3-vector";
-        case ValueKind::Node: return "node";
+        case ValueKind::None:
+            return "none";
+        case ValueKind::Int:
+            return "integer";
+        case ValueKind::Float:
+            return "decimal";
+        case ValueKind::Bool:
+            return "flag";
+        case ValueKind::String:
+            return "text";
+        case ValueKind::Vec3:
+            return "3-vector";
+        case ValueKind::Node:
+            return "node";
     }
     return "none";
 }
@@ -90,7 +97,8 @@ NodeScript* first_script_of(SceneNode* node, const TypeInfo& type) {
 
 Value value_from_json(const json& j, ValueKind kind, RefResolver& r) {
     switch (kind) {
-        case ValueKind::None: return {};
+        case ValueKind::None:
+            return {};
         case ValueKind::Int: {
             int v = 0;
             FieldCodec<int>::from_json(j, v, r);
@@ -139,13 +147,20 @@ Value value_guess_from_json(const json& j, RefResolver& r) {
 
 json value_to_json(const Value& v) {
     switch (kind_of(v)) {
-        case ValueKind::None: return nullptr;
-        case ValueKind::Int: return std::get<int>(v);
-        case ValueKind::Float: return std::get<float>(v);
-        case ValueKind::Bool: return std::get<bool>(v);
-        case ValueKind::String: return std::get<std::string>(v);
-        case ValueKind::Vec3: return FieldCodec<glm::vec3>::to_json(std::get<glm::vec3>(v));
-        case ValueKind::Node: return node_to_json(std::get<NodeRef>(v));
+        case ValueKind::None:
+            return nullptr;
+        case ValueKind::Int:
+            return std::get<int>(v);
+        case ValueKind::Float:
+            return std::get<float>(v);
+        case ValueKind::Bool:
+            return std::get<bool>(v);
+        case ValueKind::String:
+            return std::get<std::string>(v);
+        case ValueKind::Vec3:
+            return FieldCodec<glm::vec3>::to_json(std::get<glm::vec3>(v));
+        case ValueKind::Node:
+            return node_to_json(std::get<NodeRef>(v));
     }
     return nullptr;
 }

@@ -1,14 +1,14 @@
 #pragma once
 // Conversion of field and parameter values to and from JSON, shared by scene files and
 // the automation driver. A new field type needs one FieldCodec specialisation.
+#include <cstddef>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <nlohmann/json.hpp>
-#include <cstddef>
-#include <cstdint>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,7 +32,7 @@ struct FieldError : std::runtime_error {
 // What a codec needs from the reader of the value: node references in scene files are
 // ids of nodes in the same file, in the driver they are selectors.
 class RefResolver {
-public:
+  public:
     virtual ~RefResolver() = default;
     virtual NodeRef resolve_node(const json& v) = 0;
     virtual void check_template(const std::string& name) { (void)name; }
@@ -59,9 +59,7 @@ struct FieldCodec;
 template <>
 struct FieldCodec<int> {
     static json to_json(int v) { return v; }
-    static void from_json(const json& j, int& out, RefResolver&) {
-        out = read_int32(j);
-    }
+    static void from_json(const json& j, int& out, RefResolver&) { out = read_int32(j); }
 };
 template <>
 struct FieldCodec<float> {
@@ -176,10 +174,10 @@ struct EnumNameList {
     const char* const* names;
     size_t count;
 };
-#define ENGINE_ENUM_NAMES(Enum, ...)                                  \
-    inline ::engine::EnumNameList enum_names(Enum) {                  \
-        static constexpr const char* names[] = {__VA_ARGS__};         \
-        return {names, sizeof(names) / sizeof(names[0])};             \
+#define ENGINE_ENUM_NAMES(Enum, ...)                          \
+    inline ::engine::EnumNameList enum_names(Enum) {          \
+        static constexpr const char* names[] = {__VA_ARGS__}; \
+        return {names, sizeof(names) / sizeof(names[0])};     \
     }
 
 // Reads a value index in 0..count-1 given by name or by number.
@@ -217,13 +215,34 @@ struct FieldCodec<std::vector<T>> {
 // Parameter kinds of callable methods.
 template <class T>
 struct ParamKind;
-template <> struct ParamKind<int> { static constexpr ValueKind kind = ValueKind::Int; };
-template <> struct ParamKind<float> { static constexpr ValueKind kind = ValueKind::Float; };
-template <> struct ParamKind<bool> { static constexpr ValueKind kind = ValueKind::Bool; };
-template <> struct ParamKind<std::string> { static constexpr ValueKind kind = ValueKind::String; };
-template <> struct ParamKind<glm::vec3> { static constexpr ValueKind kind = ValueKind::Vec3; };
-template <> struct ParamKind<NodeRef> { static constexpr ValueKind kind = ValueKind::Node; };
-template <> struct ParamKind<SceneNode*> { static constexpr ValueKind kind = ValueKind::Node; };
+template <>
+struct ParamKind<int> {
+    static constexpr ValueKind kind = ValueKind::Int;
+};
+template <>
+struct ParamKind<float> {
+    static constexpr ValueKind kind = ValueKind::Float;
+};
+template <>
+struct ParamKind<bool> {
+    static constexpr ValueKind kind = ValueKind::Bool;
+};
+template <>
+struct ParamKind<std::string> {
+    static constexpr ValueKind kind = ValueKind::String;
+};
+template <>
+struct ParamKind<glm::vec3> {
+    static constexpr ValueKind kind = ValueKind::Vec3;
+};
+template <>
+struct ParamKind<NodeRef> {
+    static constexpr ValueKind kind = ValueKind::Node;
+};
+template <>
+struct ParamKind<SceneNode*> {
+    static constexpr ValueKind kind = ValueKind::Node;
+};
 
 // Driver and button arguments: JSON to a value of the declared kind.
 Value value_from_json(const json& j, ValueKind kind, RefResolver& r);

@@ -4,9 +4,13 @@
 
 namespace engine {
 
-void DestroyAfter::on_create() { node().world().destroy(&node(), seconds); }
+void DestroyAfter::on_create() {
+    node().world().destroy(&node(), seconds);
+}
 
 }  // namespace engine
 
 using engine::DestroyAfter;
-ENGINE_REGISTER(DestroyAfter, engine::NodeScript) { r.field("seconds", &DestroyAfter::seconds); }
+ENGINE_REGISTER(DestroyAfter, engine::NodeScript) {
+    r.field("seconds", &DestroyAfter::seconds);
+}

@@ -7,10 +7,10 @@ namespace engine {
 
 class DestroyAfter : public NodeScript {
     ENGINE_SCRIPT(DestroyAfter)
-public:
+  public:
     float seconds = 2;
 
-protected:
+  protected:
     void on_create() override;
 };
 

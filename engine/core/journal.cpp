@@ -24,6 +24,8 @@ const std::vector<json>& recorded(std::string_view channel) {
     return it == channels().end() ? none : it->second;
 }
 
-void clear_records() { channels().clear(); }
+void clear_records() {
+    channels().clear();
+}
 
 }  // namespace engine

@@ -17,9 +17,12 @@ bool g_echo = true;
 
 const char* log_level_name(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -37,10 +40,20 @@ void log(LogLevel level, std::string_view text) {
     }
 }
 
-const std::deque<LogLine>& log_lines() { return ring().lines; }
-size_t log_first_index() { return ring().end - ring().lines.size(); }
-size_t log_end_index() { return ring().end; }
-void clear_log() { ring().lines.clear(); }
-void set_log_echo(bool echo) { g_echo = echo; }
+const std::deque<LogLine>& log_lines() {
+    return ring().lines;
+}
+size_t log_first_index() {
+    return ring().end - ring().lines.size();
+}
+size_t log_end_index() {
+    return ring().end;
+}
+void clear_log() {
+    ring().lines.clear();
+}
+void set_log_echo(bool echo) {
+    g_echo = echo;
+}
 
 }  // namespace engine

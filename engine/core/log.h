@@ -19,9 +19,15 @@ struct LogLine {
 const char* log_level_name(LogLevel level);
 
 void log(LogLevel level, std::string_view text);
-inline void log_info(std::string_view text) { log(LogLevel::Info, text); }
-inline void log_warning(std::string_view text) { log(LogLevel::Warning, text); }
-inline void log_error(std::string_view text) { log(LogLevel::Error, text); }
+inline void log_info(std::string_view text) {
+    log(LogLevel::Info, text);
+}
+inline void log_warning(std::string_view text) {
+    log(LogLevel::Warning, text);
+}
+inline void log_error(std::string_view text) {
+    log(LogLevel::Error, text);
+}
 
 // At most this many recent lines are kept, each cut to kMaxLogLineBytes; a long run or a chatty
 // fault cannot grow the log without bound.

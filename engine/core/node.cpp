@@ -104,9 +104,12 @@ PathStep parse_step(std::string_view s) {
     return step;
 }
 
-bool ends_like_an_index(std::string_view name) { return parse_step(name).index != 0; }
+bool ends_like_an_index(std::string_view name) {
+    return parse_step(name).index != 0;
+}
 
-std::vector<SceneNode*> step_candidates(const std::vector<SceneNode*>& nodes, const PathStep& step) {
+std::vector<SceneNode*> step_candidates(const std::vector<SceneNode*>& nodes,
+                                        const PathStep& step) {
     std::vector<SceneNode*> out;
     if (step.index) {
         size_t seen = 0;
@@ -238,7 +241,8 @@ NodeScript* ScriptRefBase::get_base() const {
     SceneNode* n = node_.get();
     if (!n) return nullptr;
     for (auto& s : n->script_slots())
-        if (s.get() == script_) return s->serial() == serial_ && !s->destroyed() ? script_ : nullptr;
+        if (s.get() == script_)
+            return s->serial() == serial_ && !s->destroyed() ? script_ : nullptr;
     return nullptr;
 }
 

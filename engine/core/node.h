@@ -15,7 +15,7 @@ namespace engine {
 class World;
 
 class SceneNode {
-public:
+  public:
     SceneNode(const SceneNode&) = delete;
     SceneNode& operator=(const SceneNode&) = delete;
     ~SceneNode();
@@ -61,7 +61,8 @@ public:
     std::vector<T*> get_scripts() const {
         std::vector<T*> out;
         for (auto& s : scripts_)
-            if (!s->destroyed_ && s->type().is_a(T::static_type())) out.push_back(static_cast<T*>(s.get()));
+            if (!s->destroyed_ && s->type().is_a(T::static_type()))
+                out.push_back(static_cast<T*>(s.get()));
         return out;
     }
     // First script of that type on this node or its descendants (live ones only unless
@@ -87,7 +88,7 @@ public:
     NodeRef ref() const { return NodeRef(this); }
     World& world() const { return world_; }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     friend class NodeRef;

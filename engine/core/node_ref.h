@@ -9,7 +9,7 @@ class SceneNode;
 class NodeScript;
 
 class NodeRef {
-public:
+  public:
     NodeRef() = default;
     NodeRef(const SceneNode* node);  // NOLINT: implicit on purpose: fields take a node as is
     NodeRef(std::nullptr_t) {}
@@ -24,7 +24,7 @@ public:
     uint32_t index() const { return index_; }
     uint32_t generation() const { return generation_; }
 
-private:
+  private:
     friend class World;
     NodeRef(uint32_t index, uint32_t generation) : index_(index), generation_(generation) {}
     uint32_t index_ = 0;
@@ -33,15 +33,17 @@ private:
 
 // Reference to one script instance; empty once the script or its node is destroyed.
 class ScriptRefBase {
-public:
+  public:
     ScriptRefBase() = default;
     ScriptRefBase(const NodeScript* script);  // NOLINT
     NodeScript* get_base() const;
     explicit operator bool() const { return get_base() != nullptr; }
-    bool operator==(const ScriptRefBase& o) const { return node_ == o.node_ && serial_ == o.serial_; }
+    bool operator==(const ScriptRefBase& o) const {
+        return node_ == o.node_ && serial_ == o.serial_;
+    }
     NodeRef node() const { return node_; }
 
-private:
+  private:
     NodeRef node_;
     NodeScript* script_ = nullptr;
     uint64_t serial_ = 0;
@@ -49,7 +51,7 @@ private:
 
 template <class T>
 class ScriptRef : public ScriptRefBase {
-public:
+  public:
     ScriptRef() = default;
     ScriptRef(std::nullptr_t) {}
     ScriptRef(const T* script) : ScriptRefBase(script) {}  // NOLINT

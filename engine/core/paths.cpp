@@ -20,7 +20,9 @@ std::filesystem::path content_dir() {
 #endif
 }
 
-void set_content_dir(const std::filesystem::path& dir) { content_override() = dir; }
+void set_content_dir(const std::filesystem::path& dir) {
+    content_override() = dir;
+}
 
 std::filesystem::path generated_dir() {
 #ifdef QUELMORIA_GENERATED_DIR

@@ -1,9 +1,8 @@
 #include "engine/core/random.h"
 
 #include <cmath>
-#include <utility>
-
 #include <glm/gtc/constants.hpp>
+#include <utility>
 
 #include "engine/core/services.h"
 #include "engine/core/world.h"
@@ -21,7 +20,9 @@ int Random::range_int_exclusive(int a, int b) {
     return range_int(a, b - 1);
 }
 
-float Random::value01() { return static_cast<float>(next_u32() >> 8) / static_cast<float>(1u << 24); }
+float Random::value01() {
+    return static_cast<float>(next_u32() >> 8) / static_cast<float>(1u << 24);
+}
 
 glm::quat Random::rotation() {
     const float u1 = value01(), u2 = value01(), u3 = value01();
@@ -30,8 +31,12 @@ glm::quat Random::rotation() {
     return glm::quat(b * std::cos(t3), a * std::sin(t2), a * std::cos(t2), b * std::sin(t3));
 }
 
-float Random::range_float(float a, float b) { return a + (b - a) * value01(); }
+float Random::range_float(float a, float b) {
+    return a + (b - a) * value01();
+}
 
-Random& random() { return World::current().services().random(); }
+Random& random() {
+    return World::current().services().random();
+}
 
 }  // namespace engine

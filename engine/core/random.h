@@ -3,14 +3,13 @@
 // of mt19937 (whose sequence the standard fixes) rather than on std distributions, whose
 // results differ between standard libraries.
 #include <cstdint>
-#include <random>
-
 #include <glm/gtc/quaternion.hpp>
+#include <random>
 
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(uint32_t seed = 1) : gen_(seed) {}
     void seed(uint32_t seed) { gen_.seed(seed); }
     uint32_t next_u32() { return static_cast<uint32_t>(gen_()); }
@@ -24,7 +23,7 @@ public:
     // A rotation drawn uniformly over all orientations (Shoemake's method).
     glm::quat rotation();
 
-private:
+  private:
     std::mt19937 gen_;
 };
 

@@ -76,8 +76,12 @@ const TypeInfo* find_type(std::string_view name) {
     return nullptr;
 }
 
-const std::vector<const TypeInfo*>& all_types() { return type_list(); }
-size_t type_count() { return type_list().size(); }
+const std::vector<const TypeInfo*>& all_types() {
+    return type_list();
+}
+size_t type_count() {
+    return type_list().size();
+}
 
 const StaticValueInfo* find_static_value(std::string_view name) {
     auto it = statics().find(std::string(name));

@@ -37,12 +37,12 @@ uint32_t intern_name(std::string_view name);
 const std::string& interned_name(uint32_t id);
 
 class MessageName {
-public:
+  public:
     explicit MessageName(std::string_view name) : id_(intern_name(name)) {}
     uint32_t id() const { return id_; }
     const std::string& str() const { return interned_name(id_); }
 
-private:
+  private:
     uint32_t id_;
 };
 
@@ -58,7 +58,7 @@ struct MethodInfo {
     bool returns_value = false;
     bool routine = false;  // returns a Task: calling it starts a step task of this name
     MethodThunk thunk = nullptr;
-    MemberKey key{};       // identity of the member function, for starting routines by value
+    MemberKey key{};  // identity of the member function, for starting routines by value
 
     bool accepts(const Value& arg) const { return !has_param || kind_accepts(param, kind_of(arg)); }
 };
@@ -197,7 +197,7 @@ void add_method(TypeInfo& type, MethodInfo info);
 
 template <class C>
 class Registrar {
-public:
+  public:
     explicit Registrar(TypeInfo& type) : type_(type) {}
 
     template <class M, class B>
@@ -260,7 +260,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     template <class T>
     using bare = detail::bare<T>;
 
@@ -295,14 +295,18 @@ const TypeInfo& register_type(const char* name) {
 }  // namespace engine
 
 // Inside the class body: the type's identity and its registration hook.
-#define ENGINE_SCRIPT(Class)                                                       \
-public:                                                                            \
-    static const ::engine::TypeInfo& static_type();                                \
-    static const char* static_type_name() { return #Class; }                       \
-    const ::engine::TypeInfo& type() const override { return static_type(); }      \
-    static void reflect(::engine::Registrar<Class>& r);                            \
-                                                                                   \
-private:
+#define ENGINE_SCRIPT(Class)                            \
+  public:                                               \
+    static const ::engine::TypeInfo& static_type();     \
+    static const char* static_type_name() {             \
+        return #Class;                                  \
+    }                                                   \
+    const ::engine::TypeInfo& type() const override {   \
+        return static_type();                           \
+    }                                                   \
+    static void reflect(::engine::Registrar<Class>& r); \
+                                                        \
+  private:
 
 // In the source file, followed by the registration block's body.
 #define ENGINE_REGISTER(Class, Base)                                               \

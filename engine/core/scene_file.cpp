@@ -34,7 +34,7 @@ bool carries_script(const ParsedNode& node, const TypeInfo& type);
 
 // Accepts any id of the file; answers no node, since nothing exists yet.
 class IdChecker : public RefResolver {
-public:
+  public:
     explicit IdChecker(const std::map<std::string, const ParsedNode*>& ids) : ids_(ids) {}
     NodeRef resolve_node(const json& v) override {
         find(v);
@@ -51,7 +51,7 @@ public:
     }
     void set_field(const std::string& where_text) { field_ = where_text; }
 
-private:
+  private:
     const ParsedNode* find(const json& v) const {
         if (!v.is_string()) throw FieldError("expected a node id (text), got " + json_kind_name(v));
         auto it = ids_.find(v.get<std::string>());
@@ -64,7 +64,7 @@ private:
 };
 
 class IdResolver : public RefResolver {
-public:
+  public:
     explicit IdResolver(const std::unordered_map<std::string, SceneNode*>& ids) : ids_(ids) {}
     NodeRef resolve_node(const json& v) override {
         if (!v.is_string()) throw FieldError("expected a node id");
@@ -73,7 +73,7 @@ public:
         return NodeRef(it->second);
     }
 
-private:
+  private:
     const std::unordered_map<std::string, SceneNode*>& ids_;
 };
 
@@ -99,8 +99,7 @@ std::map<std::string, std::unique_ptr<ParsedScene>>& template_cache() {
 }
 
 template <class T>
-T get_as(const json& node, const char* key, const std::string& file, const std::string& id,
-         T def) {
+T get_as(const json& node, const char* key, const std::string& file, const std::string& id, T def) {
     auto it = node.find(key);
     if (it == node.end()) return def;
     T out = def;
@@ -118,11 +117,13 @@ T get_as(const json& node, const char* key, const std::string& file, const std::
 void check_fields(const std::string& file, const std::string& node_id, const TypeInfo& type,
                   const json& fields, IdChecker& checker) {
     if (!fields.is_object())
-        throw Fail{where(file, node_id, "") + ": \"fields\" of " + type.name + " must be an object"};
+        throw Fail{where(file, node_id, "") + ": \"fields\" of " + type.name +
+                   " must be an object"};
     auto scratch = type.create ? type.create() : nullptr;
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const FieldInfo* f = type.field(it.key());
-        if (!f) throw Fail{where(file, node_id, it.key()) + ": " + type.name + " has no such field"};
+        if (!f)
+            throw Fail{where(file, node_id, it.key()) + ": " + type.name + " has no such field"};
         if (!scratch) continue;
         checker.set_field(where(file, node_id, it.key()));
         try {
@@ -168,9 +169,8 @@ bool carries_script(const ParsedNode& node, const TypeInfo& type) {
 }
 
 // Checks {"Type": {field: value}} given for node `index` of template `t`.
-void check_type_values(const std::string& file, const std::string& node_label,
-                       const ParsedScene& t, int index, const json& values, const char* key,
-                       IdChecker& checker) {
+void check_type_values(const std::string& file, const std::string& node_label, const ParsedScene& t,
+                       int index, const json& values, const char* key, IdChecker& checker) {
     for (auto it = values.begin(); it != values.end(); ++it) {
         const ParsedComponent* target = template_component(t, index, it.key());
         if (!target)
@@ -210,8 +210,10 @@ ChildOverride parse_override(const std::string& file, const std::string& id, con
         throw Fail{where(file, label, "children") + ": " + t.file + " has no node at this path"};
     if (spec.contains("position"))
         o.position = get_as<glm::vec3>(spec, "position", file, label, glm::vec3(0));
-    if (spec.contains("euler")) o.euler = get_as<glm::vec3>(spec, "euler", file, label, glm::vec3(0));
-    if (spec.contains("scale")) o.scale = get_as<glm::vec3>(spec, "scale", file, label, glm::vec3(1));
+    if (spec.contains("euler"))
+        o.euler = get_as<glm::vec3>(spec, "euler", file, label, glm::vec3(0));
+    if (spec.contains("scale"))
+        o.scale = get_as<glm::vec3>(spec, "scale", file, label, glm::vec3(1));
     if (spec.contains("active")) o.active = get_as<bool>(spec, "active", file, label, true);
     o.fields = spec.contains("fields") ? spec["fields"] : json::object();
     if (!o.fields.is_object())
@@ -220,7 +222,9 @@ ChildOverride parse_override(const std::string& file, const std::string& id, con
     return o;
 }
 
-size_t saturating_add(size_t a, size_t b) { return a > SIZE_MAX - b ? SIZE_MAX : a + b; }
+size_t saturating_add(size_t a, size_t b) {
+    return a > SIZE_MAX - b ? SIZE_MAX : a + b;
+}
 
 // Adds what node `p` (at `depth` levels, an instance of `t` when given) brings to the
 // scene's totals and refuses a scene past any limit.
@@ -230,7 +234,8 @@ void add_totals(ParsedScene& scene, const ParsedNode& p, const ParsedScene* t, i
     if (scene.node_total > kMaxNodesPerLoad)
         throw Fail{where(file, p.id, "") + ": one load would create more than " +
                    std::to_string(kMaxNodesPerLoad) + " nodes (the limit per load)"};
-    scene.hierarchy_depth = std::max(scene.hierarchy_depth, depth + (t ? t->hierarchy_depth - 1 : 0));
+    scene.hierarchy_depth =
+        std::max(scene.hierarchy_depth, depth + (t ? t->hierarchy_depth - 1 : 0));
     if (scene.hierarchy_depth > kMaxHierarchyDepth)
         throw Fail{where(file, p.id, "template") + ": the node hierarchy would be deeper than " +
                    std::to_string(kMaxHierarchyDepth) + " levels"};
@@ -268,10 +273,9 @@ ParsedScene parse_document(const json& doc, const std::string& file) {
     ParsedScene scene;
     scene.file = file;
     std::map<std::string, int> index;
-    static const std::set<std::string> known = {"id",    "name",  "tag",        "layer",
-                                                "active", "parent", "position", "euler",
-                                                "scale",  "components", "template", "fields",
-                                                "children", "comment"};
+    static const std::set<std::string> known = {
+        "id",    "name",  "tag",        "layer",    "active", "parent",   "position",
+        "euler", "scale", "components", "template", "fields", "children", "comment"};
     const json& nodes = doc["nodes"];
     std::vector<int> depth;  // levels from the file's top, the node itself included
     for (size_t i = 0; i < nodes.size(); ++i) {
@@ -288,7 +292,8 @@ ParsedScene parse_document(const json& doc, const std::string& file) {
         if (index.count(p.id)) throw Fail{where(file, p.id, "id") + ": the id is used twice"};
         p.tag = get_as<std::string>(n, "tag", file, p.id, "Untagged");
         p.layer = get_as<int>(n, "layer", file, p.id, 0);
-        if (p.layer < 0 || p.layer > 31) throw Fail{where(file, p.id, "layer") + ": must be 0 to 31"};
+        if (p.layer < 0 || p.layer > 31)
+            throw Fail{where(file, p.id, "layer") + ": must be 0 to 31"};
         p.active = get_as<bool>(n, "active", file, p.id, true);
         p.position = get_as<glm::vec3>(n, "position", file, p.id, glm::vec3(0));
         p.euler = get_as<glm::vec3>(n, "euler", file, p.id, glm::vec3(0));
@@ -297,7 +302,8 @@ ParsedScene parse_document(const json& doc, const std::string& file) {
             const std::string parent = get_as<std::string>(n, "parent", file, p.id, "");
             auto it = index.find(parent);
             if (it == index.end())
-                throw Fail{where(file, p.id, "parent") + ": no earlier node with id '" + parent + "'"};
+                throw Fail{where(file, p.id, "parent") + ": no earlier node with id '" + parent +
+                           "'"};
             p.parent = it->second;
         }
         depth.push_back(p.parent < 0 ? 1 : depth[p.parent] + 1);
@@ -320,7 +326,8 @@ ParsedScene parse_document(const json& doc, const std::string& file) {
                 ParsedComponent pc;
                 const std::string type = c["type"].get<std::string>();
                 pc.type = find_type(type);
-                if (!pc.type) throw Fail{where(file, p.id, "") + ": unknown script type '" + type + "'"};
+                if (!pc.type)
+                    throw Fail{where(file, p.id, "") + ": unknown script type '" + type + "'"};
                 if (!pc.type->create)
                     throw Fail{where(file, p.id, "") + ": '" + type + "' cannot be placed"};
                 pc.enabled = get_as<bool>(c, "enabled", file, p.id, true);
@@ -330,13 +337,15 @@ ParsedScene parse_document(const json& doc, const std::string& file) {
         }
         if (n.contains("fields")) {
             if (p.template_name.empty())
-                throw Fail{where(file, p.id, "fields") + ": only template instances take \"fields\""};
+                throw Fail{where(file, p.id, "fields") +
+                           ": only template instances take \"fields\""};
             p.template_fields = n["fields"];
             if (!p.template_fields.is_object())
                 throw Fail{where(file, p.id, "fields") + ": must be an object of script types"};
         }
         if (n.contains("children") && p.template_name.empty())
-            throw Fail{where(file, p.id, "children") + ": only template instances take \"children\""};
+            throw Fail{where(file, p.id, "children") +
+                       ": only template instances take \"children\""};
         index[p.id] = static_cast<int>(i);
         scene.nodes.push_back(std::move(p));
     }
@@ -358,11 +367,13 @@ ParsedScene parse_document(const json& doc, const std::string& file) {
         if (t->nodes.empty()) throw Fail{where(file, p.id, "template") + ": the template is empty"};
         add_totals(scene, p, t, depth[i]);
         check_type_values(file, p.id, *t, 0, p.template_fields, "fields", checker);
-        const json& children = nodes[i].contains("children") ? nodes[i]["children"] : json::object();
+        const json& children =
+            nodes[i].contains("children") ? nodes[i]["children"] : json::object();
         if (!children.is_object())
             throw Fail{where(file, p.id, "children") + ": must be an object of child paths"};
         for (auto it = children.begin(); it != children.end(); ++it)
-            p.child_overrides.push_back(parse_override(file, p.id, *t, it.key(), it.value(), checker));
+            p.child_overrides.push_back(
+                parse_override(file, p.id, *t, it.key(), it.value(), checker));
     }
     return scene;
 }
@@ -375,9 +386,12 @@ int nesting_depth(const std::string& text) {
     bool in_string = false, escaped = false;
     for (const char c : text) {
         if (in_string) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') in_string = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
         } else if (c == '"') {
             in_string = true;
         } else if (c == '[' || c == '{') {
@@ -472,7 +486,9 @@ const ParsedScene* find_template(const std::string& name, LoadError& error) {
     return slot.get();
 }
 
-void clear_template_cache() { template_cache().clear(); }
+void clear_template_cache() {
+    template_cache().clear();
+}
 
 void limit_per_load(const TypeInfo& type, size_t max, std::string what) {
     for (LoadLimit& l : load_limits())
@@ -543,7 +559,8 @@ std::vector<SceneNode*> build(World& world, const ParsedScene& scene, SceneNode*
         }
         if (!p.active) n->set_active(false);
         auto& tr = n->transform();
-        if (p.template_name.empty() || p.position != glm::vec3(0)) tr.set_local_position(p.position);
+        if (p.template_name.empty() || p.position != glm::vec3(0))
+            tr.set_local_position(p.position);
         if (p.template_name.empty() || p.euler != glm::vec3(0)) tr.set_local_euler(p.euler);
         if (p.template_name.empty() || p.scale != glm::vec3(1)) tr.set_local_scale(p.scale);
         for (auto& c : p.components) {
@@ -563,7 +580,8 @@ std::vector<SceneNode*> build(World& world, const ParsedScene& scene, SceneNode*
             const json& fields = p.components[k].fields;
             for (auto it = fields.begin(); it != fields.end(); ++it) {
                 try {
-                    p.components[k].type->field(it.key())->set(*slots[first + k], it.value(), resolver);
+                    p.components[k].type->field(it.key())->set(*slots[first + k], it.value(),
+                                                               resolver);
                 } catch (const FieldError& e) {
                     throw Fail{where(scene.file, p.id, it.key()) + ": " + e.what()};
                 }
@@ -576,7 +594,8 @@ std::vector<SceneNode*> build(World& world, const ParsedScene& scene, SceneNode*
         if (p.template_name.empty()) continue;
         set_type_values(created[i], p.template_fields, resolver, scene.file, p.id);
         for (const ChildOverride& o : p.child_overrides)
-            set_type_values(instances[i][o.node], o.fields, resolver, scene.file, p.id + "/" + o.path);
+            set_type_values(instances[i][o.node], o.fields, resolver, scene.file,
+                            p.id + "/" + o.path);
     }
     return created;
 }
@@ -663,8 +682,9 @@ SceneNode* instantiate(const TemplateRef& tmpl, const glm::vec3& position,
 
 namespace {
 class CloneResolver : public RefResolver {
-public:
-    CloneResolver(World& w, const std::unordered_map<SceneNode*, SceneNode*>& map) : w_(w), map_(map) {}
+  public:
+    CloneResolver(World& w, const std::unordered_map<SceneNode*, SceneNode*>& map)
+        : w_(w), map_(map) {}
     NodeRef resolve_node(const json& v) override {
         const json& p = v.is_object() && v.contains("node") ? v["node"] : v;
         if (!p.is_string()) return {};
@@ -673,7 +693,7 @@ public:
         return NodeRef(it == map_.end() ? original : it->second);
     }
 
-private:
+  private:
     World& w_;
     const std::unordered_map<SceneNode*, SceneNode*>& map_;
 };
@@ -689,7 +709,8 @@ void copy_tree(World& w, SceneNode* src, SceneNode* parent, std::vector<SceneNod
     n->transform().set_local_position(src->transform().local_position());
     n->transform().set_local_rotation(src->transform().local_rotation());
     n->transform().set_local_scale(src->transform().local_scale());
-    for (NodeScript* s : src->scripts()) internals(w).attach_script(n, s->type())->set_enabled(s->enabled());
+    for (NodeScript* s : src->scripts())
+        internals(w).attach_script(n, s->type())->set_enabled(s->enabled());
     for (SceneNode* c : src->children())
         if (!c->destroyed()) copy_tree(w, c, n, all, map);
 }

@@ -30,12 +30,11 @@
 // hierarchy is at most kMaxHierarchyDepth levels deep; subsystems add limits of their own
 // with limit_per_load.
 #include <filesystem>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/codec.h"
 
@@ -111,8 +110,8 @@ const ParsedScene* find_template(const std::string& name, LoadError& error);
 void clear_template_cache();
 
 // Clones a template; logs the error and returns null when it cannot.
-SceneNode* instantiate(const TemplateRef& tmpl, const glm::vec3& position, const glm::quat& rotation,
-                       SceneNode* parent = nullptr);
+SceneNode* instantiate(const TemplateRef& tmpl, const glm::vec3& position,
+                       const glm::quat& rotation, SceneNode* parent = nullptr);
 SceneNode* instantiate(const TemplateRef& tmpl, SceneNode* parent = nullptr);
 
 // Clones a live node and its subtree with their scripts and field values (references

@@ -30,7 +30,8 @@ bool SceneManager::load_build_list() {
 
 std::string SceneManager::resolve_name(std::string_view s) const {
     if (std::find(build_.begin(), build_.end(), s) != build_.end()) return std::string(s);
-    if (!s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+    if (!s.empty() &&
+        std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
         s.size() < 6) {
         const size_t pos = std::stoul(std::string(s));
         if (pos < build_.size()) return build_[pos];

@@ -13,7 +13,7 @@ namespace engine {
 class World;
 
 class AsyncLoad {
-public:
+  public:
     float progress() const { return progress_; }  // 0 to 0.9 while loading, 1 when done
     bool is_done() const { return done_; }
     bool allow_activation = true;
@@ -21,7 +21,7 @@ public:
     // The scene could not be read or built (the error is logged); is_done() is then true.
     bool failed() const { return failed_; }
 
-private:
+  private:
     friend class SceneManager;
     std::string scene_;
     float progress_ = 0;
@@ -31,7 +31,7 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(World& world) : world_(world) {}
 
     // Reads content/build.json; the boot scene is at position 0.
@@ -55,7 +55,7 @@ public:
     // Frame step 5.
     void end_of_frame();
 
-private:
+  private:
     bool activate(const std::string& name, const ParsedScene& parsed);
     std::optional<ParsedScene> read(const std::string& name);
 

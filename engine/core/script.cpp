@@ -26,12 +26,15 @@ namespace {
 [[maybe_unused]] const bool registered_NodeScript = (NodeScript::static_type(), true);
 }
 
-Transform& NodeScript::transform() const { return node_->transform(); }
+Transform& NodeScript::transform() const {
+    return node_->transform();
+}
 
 void NodeScript::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (created_ && !destroyed_) node_->world().set_script_live(this, enabled && node_->active_in_hierarchy());
+    if (created_ && !destroyed_)
+        node_->world().set_script_live(this, enabled && node_->active_in_hierarchy());
 }
 
 void NodeScript::invoke(std::string_view method, double delay) {
@@ -46,7 +49,9 @@ void NodeScript::cancel_invoke(std::string_view method) {
     node_->world().cancel_scheduled(this, intern_name(method));
 }
 
-void NodeScript::cancel_all_invokes() { node_->world().cancel_scheduled(this, 0); }
+void NodeScript::cancel_all_invokes() {
+    node_->world().cancel_scheduled(this, 0);
+}
 
 TaskId NodeScript::start_task(std::string_view routine) {
     if (!live_) {
@@ -81,8 +86,12 @@ TaskId NodeScript::start_task_value(Task task, uint32_t name_id) {
 void NodeScript::stop_task(std::string_view routine) {
     node_->world().stop_tasks(this, intern_name(routine));
 }
-void NodeScript::stop_task(TaskId id) { node_->world().stop_task(this, id); }
-void NodeScript::stop_all_tasks() { node_->world().stop_all_tasks(this); }
+void NodeScript::stop_task(TaskId id) {
+    node_->world().stop_task(this, id);
+}
+void NodeScript::stop_all_tasks() {
+    node_->world().stop_all_tasks(this);
+}
 
 namespace detail {
 void start_routine_value(NodeScript* self, Task task, uint32_t name_id) {

@@ -33,7 +33,7 @@ class World;
 enum class SendMode { Plain, Quiet };
 
 class NodeScript {
-public:
+  public:
     static const TypeInfo& static_type();
     static const char* static_type_name() { return "NodeScript"; }
     static void reflect(Registrar<NodeScript>& r);
@@ -73,7 +73,7 @@ public:
     void stop_task(TaskId id);
     void stop_all_tasks();
 
-protected:
+  protected:
     virtual void on_create() {}
     virtual void on_enable() {}
     virtual void on_start() {}
@@ -84,7 +84,7 @@ protected:
     virtual void on_trigger_enter(SceneNode& other) {}
     virtual void on_contact_enter(SceneNode& other) {}
 
-private:
+  private:
     friend class World;
     friend class WorldInternals;
     friend class SceneNode;

@@ -14,13 +14,13 @@ namespace engine {
 using TaskId = uint64_t;
 
 class Task {
-public:
+  public:
     struct promise_type {
         enum class Wait : uint8_t { None, Frame, Seconds };
         Wait wait = Wait::None;
-        double wait_start = 0;     // game time when the wait began
+        double wait_start = 0;  // game time when the wait began
         double wait_seconds = 0;
-        uint64_t wait_frame = 0;   // frame number when the wait began
+        uint64_t wait_frame = 0;  // frame number when the wait began
 
         Task get_return_object() {
             return Task(coro::coroutine_handle<promise_type>::from_promise(*this));
@@ -49,7 +49,7 @@ public:
     Handle release() { return std::exchange(handle_, {}); }
     explicit operator bool() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     void reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -69,7 +69,11 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait_seconds(double s) { return WaitSeconds{s}; }
-inline NextFrame next_frame() { return NextFrame{}; }
+inline WaitSeconds wait_seconds(double s) {
+    return WaitSeconds{s};
+}
+inline NextFrame next_frame() {
+    return NextFrame{};
+}
 
 }  // namespace engine

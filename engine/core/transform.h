@@ -13,17 +13,26 @@ glm::quat quat_from_euler(const glm::vec3& degrees);
 glm::vec3 euler_from_quat(const glm::quat& q);  // each angle in [0, 360)
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneNode& node) : node_(node) {}
 
     glm::vec3 local_position() const { return local_position_; }
-    void set_local_position(const glm::vec3& p) { local_position_ = p; touch(); }
+    void set_local_position(const glm::vec3& p) {
+        local_position_ = p;
+        touch();
+    }
     glm::quat local_rotation() const { return local_rotation_; }
-    void set_local_rotation(const glm::quat& q) { local_rotation_ = glm::normalize(q); touch(); }
+    void set_local_rotation(const glm::quat& q) {
+        local_rotation_ = glm::normalize(q);
+        touch();
+    }
     glm::vec3 local_euler() const { return euler_from_quat(local_rotation_); }
     void set_local_euler(const glm::vec3& e) { set_local_rotation(quat_from_euler(e)); }
     glm::vec3 local_scale() const { return local_scale_; }
-    void set_local_scale(const glm::vec3& s) { local_scale_ = s; touch(); }
+    void set_local_scale(const glm::vec3& s) {
+        local_scale_ = s;
+        touch();
+    }
 
     glm::vec3 position() const;
     void set_position(const glm::vec3& p);
@@ -51,7 +60,7 @@ public:
     // Grows by one on every change of this node's or an ancestor's transform.
     uint64_t version() const;
 
-private:
+  private:
     void touch();
     SceneNode& node_;
     glm::vec3 local_position_{0};

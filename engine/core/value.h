@@ -12,7 +12,9 @@ enum class ValueKind : uint8_t { None, Int, Float, Bool, String, Vec3, Node };
 
 using Value = std::variant<std::monostate, int, float, bool, std::string, glm::vec3, NodeRef>;
 
-inline ValueKind kind_of(const Value& v) { return static_cast<ValueKind>(v.index()); }
+inline ValueKind kind_of(const Value& v) {
+    return static_cast<ValueKind>(v.index());
+}
 const char* value_kind_name(ValueKind kind);
 
 // A receiver declared with parameter kind `param` accepts an argument of kind `arg`

@@ -46,7 +46,9 @@ World& World::current() {
     assert(g_current && "no World exists");
     return *g_current;
 }
-bool World::exists() { return g_current != nullptr; }
+bool World::exists() {
+    return g_current != nullptr;
+}
 
 // ---- Nodes -----------------------------------------------------------------------------
 
@@ -398,8 +400,8 @@ bool World::call(NodeScript* script, std::string_view method, const Value& arg, 
 
 void World::schedule(NodeScript* script, uint32_t method_id, double delay) {
     if (!script || script->destroyed_) return;
-    delayed_.push_back({script, script->serial_, method_id, time_.time() + std::max(0.0, delay),
-                        next_seq_++});
+    delayed_.push_back(
+        {script, script->serial_, method_id, time_.time() + std::max(0.0, delay), next_seq_++});
 }
 
 bool World::is_scheduled(const NodeScript* script, uint32_t method_id) const {
@@ -420,7 +422,8 @@ void World::run_delayed_calls() {
     for (const auto& d : delayed_)
         if (d.due <= time_.time() && d.seq < seq_limit) due.push_back(d);
     if (due.empty()) return;
-    erase_if_vec(delayed_, [&](const DelayedCall& d) { return d.due <= time_.time() && d.seq < seq_limit; });
+    erase_if_vec(delayed_,
+                 [&](const DelayedCall& d) { return d.due <= time_.time() && d.seq < seq_limit; });
     std::sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
         return a.due != b.due ? a.due < b.due : a.seq < b.seq;
     });
@@ -516,8 +519,12 @@ void World::run_tasks() {
         const auto& p = t.handle.promise();
         bool ready = false;
         switch (p.wait) {
-            case Task::promise_type::Wait::None: ready = true; break;
-            case Task::promise_type::Wait::Frame: ready = time_.frame_count() > p.wait_frame; break;
+            case Task::promise_type::Wait::None:
+                ready = true;
+                break;
+            case Task::promise_type::Wait::Frame:
+                ready = time_.frame_count() > p.wait_frame;
+                break;
             case Task::promise_type::Wait::Seconds:
                 ready = time_.frame_count() > p.wait_frame &&
                         time_.time() >= p.wait_start + p.wait_seconds - 1e-9;
@@ -530,7 +537,9 @@ void World::run_tasks() {
 
 // ---- The frame --------------------------------------------------------------------------
 
-void World::add_system(EngineSystem* system) { systems_.push_back(system); }
+void World::add_system(EngineSystem* system) {
+    systems_.push_back(system);
+}
 void World::remove_system(EngineSystem* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }

@@ -41,7 +41,7 @@ class SceneManager;
 class Services;
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -107,7 +107,7 @@ public:
     uint64_t transform_epoch() const { return transform_epoch_; }
     int active_scene_id() const { return active_scene_id_; }
 
-private:
+  private:
     friend class SceneNode;
     friend class NodeScript;
     friend class NodeRef;
@@ -200,7 +200,11 @@ private:
 };
 
 // Short forms for scripts.
-inline World& world() { return World::current(); }
-inline Time& game_time() { return World::current().time(); }
+inline World& world() {
+    return World::current();
+}
+inline Time& game_time() {
+    return World::current().time();
+}
 
 }  // namespace engine

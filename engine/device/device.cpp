@@ -17,13 +17,18 @@ std::string Device::today_utc() const {
     return buf;
 }
 
-Device& device() { return World::current().services().device(); }
+Device& device() {
+    return World::current().services().device();
+}
 
 const char* platform_name(Platform p) {
     switch (p) {
-        case Platform::Desktop: return "desktop";
-        case Platform::Android: return "android";
-        case Platform::Ios: return "ios";
+        case Platform::Desktop:
+            return "desktop";
+        case Platform::Android:
+            return "android";
+        case Platform::Ios:
+            return "ios";
     }
     return "desktop";
 }

@@ -5,8 +5,12 @@
 
 namespace engine::fx {
 
-Random& effects_random() { return World::current().services().effects_random(); }
+Random& effects_random() {
+    return World::current().services().effects_random();
+}
 
-void seed_effects(uint32_t game_seed) { effects_random().seed(game_seed ^ kEffectsSeedOffset); }
+void seed_effects(uint32_t game_seed) {
+    effects_random().seed(game_seed ^ kEffectsSeedOffset);
+}
 
 }  // namespace engine::fx

@@ -11,7 +11,9 @@ void Input::push_touch(int id, TouchPhase phase, glm::vec2 position) {
     pending_.push_back({id, phase, position});
 }
 
-void Input::push_key(const std::string& key, bool down) { pending_keys_.emplace_back(key, down); }
+void Input::push_key(const std::string& key, bool down) {
+    pending_keys_.emplace_back(key, down);
+}
 
 void Input::frame_input() {
     // Touches that ended last frame are gone; the others stand still unless moved.
@@ -37,8 +39,9 @@ void Input::frame_input() {
         it->delta += p.position - it->position;
         it->position = p.position;
         if (it->phase == TouchPhase::Began && p.phase != TouchPhase::Ended) continue;
-        it->phase = p.phase == TouchPhase::Stationary && it->delta != glm::vec2(0) ? TouchPhase::Moved
-                                                                                   : p.phase;
+        it->phase = p.phase == TouchPhase::Stationary && it->delta != glm::vec2(0)
+                        ? TouchPhase::Moved
+                        : p.phase;
     }
     pending_.clear();
     pressed_.clear();
@@ -55,6 +58,8 @@ void Input::frame_input() {
     pending_wheel_ = 0;
 }
 
-Input& input() { return World::current().services().input(); }
+Input& input() {
+    return World::current().services().input();
+}
 
 }  // namespace engine

@@ -24,7 +24,7 @@ struct Touch {
 };
 
 class Input : public EngineSystem {
-public:
+  public:
     void push_touch(int id, TouchPhase phase, glm::vec2 position);
     void push_key(const std::string& key, bool down);
     // Wheel steps, positive away from the user.
@@ -45,7 +45,7 @@ public:
 
     void frame_input() override;
 
-private:
+  private:
     struct Pending {
         int id;
         TouchPhase phase;

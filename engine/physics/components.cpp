@@ -10,7 +10,8 @@ namespace {
 // broad phase the square of their number, so a file with many more is refused at load.
 constexpr size_t kMaxBodiesPerLoad = 1000;
 [[maybe_unused]] const bool bodies_limited =
-    (limit_per_load(Collider::static_type(), kMaxBodiesPerLoad, "colliders (physics bodies)"), true);
+    (limit_per_load(Collider::static_type(), kMaxBodiesPerLoad, "colliders (physics bodies)"),
+     true);
 }  // namespace
 
 // ---- Colliders --------------------------------------------------------------------------

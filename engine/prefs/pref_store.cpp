@@ -385,7 +385,8 @@ bool write_all(int fd, std::string_view data) {
 // A name beside `path` that no other writer, in this process or another, uses at the same time.
 fs::path unique_temp_name(const fs::path& path) {
     static unsigned counter = 0;
-    return with_suffix(path, ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    return with_suffix(path,
+                       ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
 }
 
 // A writer killed mid-save leaves its temporary file behind; remove those whose process is gone.
@@ -648,9 +649,13 @@ const std::string& PrefStore::save_error() const {
     return save_error_;
 }
 
-PrefStore& prefs() { return World::current().services().prefs(); }
+PrefStore& prefs() {
+    return World::current().services().prefs();
+}
 
-void set_prefs(PrefStore* store) { World::current().services().use_prefs(store); }
+void set_prefs(PrefStore* store) {
+    World::current().services().use_prefs(store);
+}
 
 fs::path default_data_dir() {
     fs::path base;

@@ -1,8 +1,8 @@
 #include "engine/render/gpu_texture.h"
 
-#include "engine/render/gl.h"
-
 #include <algorithm>
+
+#include "engine/render/gl.h"
 
 namespace engine::render {
 namespace {

@@ -1,7 +1,5 @@
 #include "engine/render/particle_batch.h"
 
-#include "engine/render/gl.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -11,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl.h"
 #include "engine/render/shaders.h"
 
 namespace engine::render {

@@ -1,7 +1,5 @@
 #include "engine/render/renderer.h"
 
-#include "engine/render/gl.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl.h"
 #include "engine/render/gpu_texture.h"
 #include "engine/render/image.h"
 #include "engine/render/mesh_data.h"
@@ -741,8 +740,8 @@ void Renderer::Impl::draw_ui(const Frame& frame) {
         glUniform4fv(p->color, 1, glm::value_ptr(item.color));
         if (variant & kUiRadial) glUniform1f(p->radial, radial);
         glUniform3f(p->turn, item.pivot.x, item.pivot.y, glm::radians(item.rotation));
-        const bool magnified = rect.z >= static_cast<float>(tex->width) &&
-                               rect.w >= static_cast<float>(tex->height);
+        const bool magnified =
+            rect.z >= static_cast<float>(tex->width) && rect.w >= static_cast<float>(tex->height);
         glBindSampler(0, magnified ? magnify_samplers[tex->repeat ? 1 : 0] : 0);
         glBindTexture(GL_TEXTURE_2D, tex->id);
         // Magnified, each pixel reads only the texels next to its own, so the clear parts of a

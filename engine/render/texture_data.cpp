@@ -239,8 +239,12 @@ Image toggle(bool on) {
     });
     return c.image;
 }
-Image switch_on() { return toggle(true); }
-Image switch_off() { return toggle(false); }
+Image switch_on() {
+    return toggle(true);
+}
+Image switch_off() {
+    return toggle(false);
+}
 
 // Cloud density in alpha over white, for the sky: tiling, mostly clear with soft puffs.
 Image clouds() {

@@ -7,7 +7,7 @@ namespace engine {
 
 class demo_controller : public NodeScript {
     ENGINE_SCRIPT(demo_controller)
-public:
+  public:
     NodeRef box;
     ScriptRef<Text> counter;
     glm::vec3 dropFrom{0, 6, 8};
@@ -15,10 +15,10 @@ public:
 
     void drop_box();
 
-protected:
+  protected:
     void on_start() override { show(); }
 
-private:
+  private:
     void show();
 };
 

@@ -70,7 +70,8 @@ void build_frame(World& world, int width, int height, render::Frame& frame) {
                                   m->transform().world_matrix(), material_of(*m)});
         }
         for (const auto& w : texts)
-            if (cam->renders_layer(w.layer)) pass.texts.push_back({w.text, w.transform, w.size, w.color});
+            if (cam->renders_layer(w.layer))
+                pass.texts.push_back({w.text, w.transform, w.size, w.color});
         for (const ParticleEmitter* e : emitters)
             if (e->is_active_and_enabled() && cam->renders_layer(e->node().layer()))
                 e->append_sprites(pass.particles);
@@ -81,7 +82,8 @@ void build_frame(World& world, int width, int height, render::Frame& frame) {
     frame.ui.reserve(ui.size());
     for (const auto& d : ui) {
         render::UiItem u;
-        u.kind = d.kind == ui::DrawItem::Kind::Rect ? render::UiItem::Kind::Rect : render::UiItem::Kind::Text;
+        u.kind = d.kind == ui::DrawItem::Kind::Rect ? render::UiItem::Kind::Rect
+                                                    : render::UiItem::Kind::Text;
         u.rect = d.rect;
         u.color = d.color;
         u.texture = d.texture;

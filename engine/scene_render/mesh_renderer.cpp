@@ -54,7 +54,9 @@ void RenderSettings::set_sky_color(const std::string& property, const glm::vec4&
     if (property == "_Tint" || property == "_SkyTint") skyTint = value;
 }
 
-RenderSettings* RenderSettings::current() { return world().find_script<RenderSettings>(); }
+RenderSettings* RenderSettings::current() {
+    return world().find_script<RenderSettings>();
+}
 
 }  // namespace engine
 

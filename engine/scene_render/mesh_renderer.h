@@ -1,12 +1,11 @@
 #pragma once
 // What a node looks like: one primitive mesh with a material, and the scene's lighting,
 // fog and sky settings. The frame builder turns them into the renderer's draw lists.
-#include <map>
-#include <string>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <map>
+#include <string>
 
 #include "engine/core/node.h"
 
@@ -24,7 +23,7 @@ struct FieldCodec<MeshKind> {
 
 class MeshRenderer : public NodeScript {
     ENGINE_SCRIPT(MeshRenderer)
-public:
+  public:
     MeshKind mesh = MeshKind::Cube;
     glm::vec4 color{1};
     std::string texture;  // registered or built-in texture name
@@ -43,7 +42,7 @@ public:
     float get_float(const std::string& property) const;
     glm::vec4 final_color() const;
 
-private:
+  private:
     std::map<std::string, glm::vec4> colors_;
     std::map<std::string, float> floats_;
 };
@@ -51,7 +50,7 @@ private:
 // A directional light; the first live one is the sun.
 class Light : public NodeScript {
     ENGINE_SCRIPT(Light)
-public:
+  public:
     glm::vec4 color{1, 0.96f, 0.9f, 1};
     float intensity = 1;
 };
@@ -59,7 +58,7 @@ public:
 // Scene-wide look: fog, sky and ambient light. The first live one applies.
 class RenderSettings : public NodeScript {
     ENGINE_SCRIPT(RenderSettings)
-public:
+  public:
     bool fog = false;
     glm::vec4 fogColor{0.6f, 0.65f, 0.7f, 1};
     float fogDensity = 0.01f;

@@ -1,14 +1,14 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
-#include <set>
-#include <string>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <set>
+#include <string>
 
-#include "engine/input/input.h"
 #include "engine/core/services.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
@@ -219,7 +219,8 @@ void UiSystem::collect_world_text(std::vector<ui::WorldTextItem>& out) const {
     if (!World::exists()) return;
     for (WorldText* w : world().find_scripts<WorldText>()) {
         if (!w->is_active_and_enabled() || w->text.empty()) continue;
-        out.push_back({w->transform().world_matrix(), w->text, w->size, w->color, w->node().layer()});
+        out.push_back(
+            {w->transform().world_matrix(), w->text, w->size, w->color, w->node().layer()});
     }
 }
 
@@ -318,23 +319,23 @@ void UiSystem::keys_and_wheel() {
     // Topmost first: the last one drawn wins, as it would for a touch.
     std::vector<std::pair<std::string, NodeRef>> clicks;
     NodeRef wheeled;
-    walk_canvases(in.screen_size(), [&](SceneNode& n, const Parts& parts, const ui::Frame&,
-                                        const Clip&) {
-        if (!parts.target) return;
-        if (parts.slider && parts.slider->interactable && parts.slider->wheelStep != 0)
-            wheeled = &n;
-        Button* b = live<Button>(n);
-        if (!b || !b->interactable) return;
-        for (const std::string& k : b->keys) {
-            if (!keys.count(k)) continue;
-            auto it = std::find_if(clicks.begin(), clicks.end(),
-                                   [&](const auto& c) { return c.first == k; });
-            if (it == clicks.end())
-                clicks.emplace_back(k, NodeRef(&n));
-            else
-                it->second = &n;
-        }
-    });
+    walk_canvases(
+        in.screen_size(), [&](SceneNode& n, const Parts& parts, const ui::Frame&, const Clip&) {
+            if (!parts.target) return;
+            if (parts.slider && parts.slider->interactable && parts.slider->wheelStep != 0)
+                wheeled = &n;
+            Button* b = live<Button>(n);
+            if (!b || !b->interactable) return;
+            for (const std::string& k : b->keys) {
+                if (!keys.count(k)) continue;
+                auto it = std::find_if(clicks.begin(), clicks.end(),
+                                       [&](const auto& c) { return c.first == k; });
+                if (it == clicks.end())
+                    clicks.emplace_back(k, NodeRef(&n));
+                else
+                    it->second = &n;
+            }
+        });
     if (wheel != 0)
         if (SceneNode* n = wheeled.get())
             if (Slider* s = live<Slider>(*n)) s->set_value(s->value + wheel * s->wheelStep);
@@ -349,6 +350,8 @@ void UiSystem::keys_and_wheel() {
     }
 }
 
-UiSystem& ui_system() { return World::current().services().ui(); }
+UiSystem& ui_system() {
+    return World::current().services().ui();
+}
 
 }  // namespace engine

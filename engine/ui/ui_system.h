@@ -16,8 +16,8 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
-#include "engine/core/node_ref.h"
 #include "engine/core/engine_system.h"
+#include "engine/core/node_ref.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_draw.h"
 

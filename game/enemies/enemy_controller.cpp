@@ -223,7 +223,8 @@ void enemy_controller::hit_by_bullet(engine::SceneNode& body) {
     death_bookkeeping();
     // A body without the damage component (the rifle's own bullet) may have no receiver for
     // "Active"; that is expected, so it is told quietly.
-    engine::world().send(&body, msg::Active, {}, carried ? engine::SendMode::Plain : engine::SendMode::Quiet);
+    engine::world().send(&body, msg::Active, {},
+                         carried ? engine::SendMode::Plain : engine::SendMode::Quiet);
 }
 
 void enemy_controller::on_trigger_enter(engine::SceneNode& other) {

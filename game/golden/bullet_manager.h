@@ -9,7 +9,7 @@ namespace game {
 
 class bullet_manager : public engine::NodeScript {
     ENGINE_SCRIPT(bullet_manager)
-public:
+  public:
     float bullet_damage_capacity = 100;
     bool is_sound_on = true;
     std::string enemy_tag = "enemy_soldier";

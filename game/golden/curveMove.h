@@ -31,7 +31,7 @@ namespace game {
 
 class curveMove : public engine::NodeScript {
     ENGINE_SCRIPT(curveMove)
-public:
+  public:
     AnimationCurve curve;
     float speed = 1;  // progress per second of game time
     glm::vec3 targetToReach{0};
@@ -44,12 +44,12 @@ public:
     std::vector<engine::NodeRef> next_obj;
     bool once = false;
 
-protected:
+  protected:
     void on_enable() override;
     void on_start() override;
     void on_update() override;
 
-private:
+  private:
     void begin_slide();
 };
 

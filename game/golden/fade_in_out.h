@@ -11,7 +11,7 @@ namespace game {
 
 class fade_in_out : public engine::NodeScript {
     ENGINE_SCRIPT(fade_in_out)
-public:
+  public:
     engine::AssetName<engine::MaterialTag> mat_to_fade;  // not used
     engine::ScriptRef<engine::MeshRenderer> render_to_fade;
     bool is_fade_out = false;
@@ -25,7 +25,7 @@ public:
 
     void fade_out();
 
-protected:
+  protected:
     void on_update() override;
 };
 

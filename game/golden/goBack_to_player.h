@@ -7,7 +7,7 @@ namespace game {
 
 class goBack_to_player : public engine::NodeScript {
     ENGINE_SCRIPT(goBack_to_player)
-public:
+  public:
     bool start_going_back = false;
     float speed = 100;  // units per second of game time
     engine::NodeRef target_obj;
@@ -15,11 +15,11 @@ public:
 
     void start_backing(engine::SceneNode* look_at);
 
-protected:
+  protected:
     void on_start() override;
     void on_update() override;
 
-private:
+  private:
     void find_player();
 };
 

@@ -7,7 +7,7 @@ namespace game {
 
 class golden_bullet_setter : public engine::NodeScript {
     ENGINE_SCRIPT(golden_bullet_setter)
-protected:
+  protected:
     void on_start() override;
 };
 

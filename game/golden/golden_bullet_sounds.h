@@ -8,7 +8,7 @@ namespace game {
 
 class golden_bullet_sounds : public engine::NodeScript {
     ENGINE_SCRIPT(golden_bullet_sounds)
-public:
+  public:
     engine::ClipRef bullet_fire_sound;
     engine::ClipRef bullet_moving_sound;
     engine::ClipRef bullet_hit_sound;
@@ -18,10 +18,10 @@ public:
     void play_moving_sound();
     void play_hit_sound();
 
-protected:
+  protected:
     void on_start() override;
 
-private:
+  private:
     // The source, when the scene's bullet settings let the golden bullet sound.
     engine::AudioSource* audible() const;
 };

@@ -7,7 +7,7 @@ namespace game {
 
 class golden_bullet_starter : public engine::NodeScript {
     ENGINE_SCRIPT(golden_bullet_starter)
-public:
+  public:
     engine::NodeRef barrel_obj;  // barrel-flash piece, left behind for 0.5 s
     engine::NodeRef start;       // not used by the launch
     engine::NodeRef end;         // not used by the launch
@@ -15,7 +15,7 @@ public:
     float speed = 0;             // not used by the launch
     bool reached = false;
 
-protected:
+  protected:
     void on_enable() override;
     void on_start() override;
 };

@@ -11,7 +11,7 @@ namespace game {
 
 class golden_effect_controller : public engine::NodeScript {
     ENGINE_SCRIPT(golden_effect_controller)
-public:
+  public:
     // Reset by the HUD on restart; nothing reads it.
     static inline int current_score = 0;
     // A golden bullet cinematic is running, from the clone's creation until its camera is
@@ -38,12 +38,12 @@ public:
     // From the starter once the muzzle effects are out.
     void start_moving();
 
-protected:
+  protected:
     void on_create() override;
     void on_start() override;
     void on_update() override;
 
-private:
+  private:
     void arrive();
     engine::Animation* camera_animation();
 };

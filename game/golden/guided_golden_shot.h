@@ -13,7 +13,7 @@ class MouseLook;
 
 class guided_golden_shot : public engine::NodeScript {
     ENGINE_SCRIPT(guided_golden_shot)
-public:
+  public:
     std::vector<engine::NodeRef> objs_to_disable;
     // An automatic shot is in progress; the rifle lowers it when it moves the hit point to
     // the target's centre.
@@ -28,11 +28,11 @@ public:
                                                        const glm::vec3& forward);
     engine::Task aim_and_shoot(engine::NodeRef target);
 
-protected:
+  protected:
     void on_start() override;
     void on_disable() override;
 
-private:
+  private:
     void show_objs(bool show);
     void set_player_control(bool enabled);
 

@@ -202,7 +202,8 @@ void InGameGUI::health_changes(int total_damage) {
     }
     player_health = health;
     show_text(health_value_count, std::to_string(health));
-    show_text(shield_value_text, shield_value > 0 ? "+" + std::to_string(shield_value) + " ARMOUR" : "");
+    show_text(shield_value_text,
+              shield_value > 0 ? "+" + std::to_string(shield_value) + " ARMOUR" : "");
 }
 
 void InGameGUI::set_items_gui_values(int air_strike_value, int medic_pack_value,
@@ -216,7 +217,8 @@ void InGameGUI::set_items_gui_values(int air_strike_value, int medic_pack_value,
 
 void InGameGUI::WindUpdateParameters(float angle, float intensity) {
     set_active(wind_panel, true);
-    if (engine::SceneNode* arrow = wind_arrow.get()) arrow->transform().set_local_euler({0, 0, angle});
+    if (engine::SceneNode* arrow = wind_arrow.get())
+        arrow->transform().set_local_euler({0, 0, angle});
     if (engine::Image* bar = wind_strength_bar.get()) bar->set_fill_amount(intensity);
     show_text(wind_strength_text, std::to_string(std::lround(intensity * 100)) + "%");
 }
@@ -395,7 +397,9 @@ engine::Task InGameGUI::show_reward(int medi_kit_rewarded, int air_strike_reward
     show_text(item_2_reward, std::to_string(air_strike_rewarded));
 }
 
-void InGameGUI::coins_increased() { shop::redraw_counters(); }
+void InGameGUI::coins_increased() {
+    shop::redraw_counters();
+}
 
 void InGameGUI::reward_video_add_coins() {
     auto& prefs = engine::prefs();

@@ -35,7 +35,8 @@ void level_selection_locking::on_enable() {
         if (shown)
             if (engine::SceneNode* button = unlocked_levels[p].get())
                 if (auto* stars = button->get_script<star_activator>())
-                    stars->activate_stars(menu::star_digit(levels_star_string, static_cast<int>(p)));
+                    stars->activate_stars(
+                        menu::star_digit(levels_star_string, static_cast<int>(p)));
         if (p < locked_levels.size()) set_active(locked_levels[p], !shown);
     }
 }

@@ -124,7 +124,8 @@ void main_menu_1::language_change() {
 void main_menu_1::language_selection_panel(int language) {
     Hide_Banner();
     engine::prefs().set_int("language_selected", language);
-    call_if(find_script_named(scripts::Language_Changer_Manager), methods::language_has_been_changed);
+    call_if(find_script_named(scripts::Language_Changer_Manager),
+            methods::language_has_been_changed);
     switch_panel(languages_panel, main_menu_panel);
     menu::send_click();
 }

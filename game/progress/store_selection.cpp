@@ -9,8 +9,8 @@
 #include "game/core/saturating.h"
 #include "game/core/script_support.h"
 #include "game/level/GameManager.h"
-#include "game/progress/purchase_meta.h"
 #include "game/progress/menu_support.h"
+#include "game/progress/purchase_meta.h"
 #include "game/progress/shop_support.h"
 
 namespace game {

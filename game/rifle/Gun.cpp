@@ -33,7 +33,7 @@ namespace {
 
 constexpr float kRayLength = 1500;
 constexpr uint32_t kShotLayers = ~(1u << 8);  // layer 8 never stops the player's shot
-constexpr float kPhysicalBulletReach = 400;    // 2 s of its flight
+constexpr float kPhysicalBulletReach = 400;   // 2 s of its flight
 constexpr int kGoldenPoints = 10;
 constexpr float kScopeBaseFov = 40;
 constexpr float kScopeMinFov = 5;
@@ -42,8 +42,8 @@ constexpr float kMinPitch = 0.5f;
 constexpr float kClipDone = 0.9f;  // normalized time at which bolt and reload count as done
 constexpr float kPoseFade = 0.5f;
 constexpr float kShellLife = 5;
-constexpr float kTracerReach = 400;  // how far a tracer into empty sky flies
-constexpr float kTracerStart = 4;    // metres out from the muzzle where the streak begins
+constexpr float kTracerReach = 400;   // how far a tracer into empty sky flies
+constexpr float kTracerStart = 4;     // metres out from the muzzle where the streak begins
 constexpr float kImpactLift = 0.05f;  // dust starts just off the surface, not inside it
 
 }  // namespace

@@ -9,9 +9,9 @@
 namespace game {
 
 namespace {
-constexpr float kSpeed = 200;    // units per second of game time
-constexpr double kLifetime = 2;  // seconds, for a bullet that never arrives
-constexpr int kDamage = 2;       // the receiver ignores the value
+constexpr float kSpeed = 200;                 // units per second of game time
+constexpr double kLifetime = 2;               // seconds, for a bullet that never arrives
+constexpr int kDamage = 2;                    // the receiver ignores the value
 constexpr uint32_t kPassLayers = ~(1u << 8);  // its own layer (bullets, shells) is ignored
 constexpr float kInside = 0.03f;
 }  // namespace
@@ -34,7 +34,8 @@ void player_bullet_mover::on_update() {
     if (dist > 0) {
         const glm::vec3 dir = to / dist;
         const auto hit = engine::raycast(pos, dir, glm::distance(pos, next), kPassLayers);
-        if (hit && hit->node && hit->node->compare_tag(tags::Enemy)) next = hit->point + dir * kInside;
+        if (hit && hit->node && hit->node->compare_tag(tags::Enemy))
+            next = hit->point + dir * kInside;
     }
     transform().set_position(next);
 }

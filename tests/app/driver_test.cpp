@@ -16,7 +16,7 @@ using nlohmann::json;
 namespace {
 
 class GameProcess : public test::GameProcess {
-public:
+  public:
     using test::GameProcess::GameProcess;
     json ask(const std::string& line) {
         const std::string answer = exchange(line);
@@ -47,13 +47,18 @@ TEST(Driver, AnswersEachLineAndSurvivesBadOnes) {
 
     auto node = game.ask(R"({"cmd":"node","path":"Boot/Settings"})");
     EXPECT_EQ(node["scripts"], json::array({"GameManager1"}));
-    auto set = game.ask(R"({"cmd":"set","path":"Boot","script":"Transform","field":"position","value":[1,2,3]})");
+    auto set = game.ask(
+        R"({"cmd":"set","path":"Boot","script":"Transform","field":"position","value":[1,2,3]})");
     EXPECT_EQ(set["value"], json::array({1.0, 2.0, 3.0}));
-    EXPECT_EQ(game.ask(R"({"cmd":"node","path":"Boot/Settings"})")["position"], json::array({1.0, 2.0, 3.0}));
+    EXPECT_EQ(game.ask(R"({"cmd":"node","path":"Boot/Settings"})")["position"],
+              json::array({1.0, 2.0, 3.0}));
     EXPECT_EQ(game.ask(R"({"cmd":"node","path":"Nowhere"})")["ok"], false);
-    EXPECT_EQ(game.ask(R"({"cmd":"static","name":"GameManager1.isSoundMute","value":true})")["value"], true);
+    EXPECT_EQ(
+        game.ask(R"({"cmd":"static","name":"GameManager1.isSoundMute","value":true})")["value"],
+        true);
 
-    EXPECT_EQ(game.ask(R"({"cmd":"prefs_set","key":"total_coins","type":"int","value":500})")["ok"], true);
+    EXPECT_EQ(game.ask(R"({"cmd":"prefs_set","key":"total_coins","type":"int","value":500})")["ok"],
+              true);
     auto p = game.ask(R"({"cmd":"prefs","key":"total_coins"})");
     EXPECT_EQ(p["type"], "int");
     EXPECT_EQ(p["value"], 500);
@@ -81,19 +86,24 @@ TEST(Driver, ReferencesToSameNamedSiblingsReadBack) {
     game.ask(R"({"cmd":"load","scene":"1"})");
     // Two siblings share this name: the label, then the figure the won panel writes to.
     const std::string panel = "Canvas/Level won panel/Panel";
-    auto ref = game.ask(R"({"cmd":"get","path":"Canvas/Level won panel","script":"level_success","field":"more_than_rings_text"})");
+    auto ref = game.ask(
+        R"({"cmd":"get","path":"Canvas/Level won panel","script":"level_success","field":"more_than_rings_text"})");
     ASSERT_EQ(ref["value"]["node"], panel + "/High-ring shots[2]");
     auto text_at = [&](const json& selector) {
         json req = selector;
         req.update(json{{"cmd", "get"}, {"script", "Text"}, {"field", "text"}});
         return game.ask(req.dump())["value"];
     };
-    EXPECT_EQ(text_at({{"path", panel + "/High-ring shots"}}), "High-ring shots");  // plain: the first
+    EXPECT_EQ(text_at({{"path", panel + "/High-ring shots"}}),
+              "High-ring shots");  // plain: the first
     EXPECT_EQ(text_at({{"path", panel + "/High-ring shots[1]"}}), "High-ring shots");
     EXPECT_NE(text_at({{"path", ref["value"]["node"]}}), "High-ring shots");
     // A reference read back is accepted by set, and a listed child step leads to the child.
-    json set{{"cmd", "set"}, {"path", "Canvas/Level won panel"}, {"script", "level_success"},
-             {"field", "more_than_rings_text"}, {"value", ref["value"]}};
+    json set{{"cmd", "set"},
+             {"path", "Canvas/Level won panel"},
+             {"script", "level_success"},
+             {"field", "more_than_rings_text"},
+             {"value", ref["value"]}};
     EXPECT_EQ(game.ask(set.dump())["value"], ref["value"]);
     const json listed = game.ask(json{{"cmd", "node"}, {"path", panel}}.dump());
     for (const auto& child : listed["children"]) {
@@ -108,8 +118,10 @@ TEST(Driver, MessageSaysWhetherTheReceiverTookIt) {
     const std::string dir = temp_dir();
     GameProcess game({"--headless", "--drive", "--data-dir", dir});
     game.ask(R"({"cmd":"load","scene":"1"})");
-    EXPECT_EQ(game.ask(R"({"cmd":"message","path":"Level clock","message":"add_time","arg":1})")["reason"],
-              "the node is inactive");
+    EXPECT_EQ(
+        game.ask(
+            R"({"cmd":"message","path":"Level clock","message":"add_time","arg":1})")["reason"],
+        "the node is inactive");
     game.ask(R"({"cmd":"message","path":"Level start","message":"start_the_game"})");
     game.ask(R"({"cmd":"frames","n":5})");
     struct Case {
@@ -129,7 +141,8 @@ TEST(Driver, MessageSaysWhetherTheReceiverTookIt) {
         EXPECT_EQ(answer["delivered"], c.delivered) << c.arg;
         EXPECT_EQ(answer.value("reason", ""), c.reason) << c.arg;
     }
-    auto none = game.ask(R"({"cmd":"message","path":"Level clock","message":"no_such","mode":"quiet"})");
+    auto none =
+        game.ask(R"({"cmd":"message","path":"Level clock","message":"no_such","mode":"quiet"})");
     EXPECT_EQ(none["delivered"], false);
     EXPECT_EQ(none["reason"], "no script on the node receives \"no_such\"");
     EXPECT_EQ(game.wait_exit(), 0);
@@ -167,14 +180,15 @@ TEST(Driver, BadFlagsGiveUsageAndExitCodeTwoAndWriteNothing) {
         GameProcess game(args, errors);
         EXPECT_EQ(game.wait_exit(), 2) << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "");
         std::ifstream in(errors);
-        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string said((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
         EXPECT_THAT(said, testing::HasSubstr(c.message));
         EXPECT_FALSE(std::filesystem::exists(dir + "/fresh")) << "written for " << c.args[0];
         EXPECT_EQ(std::filesystem::file_size(file), 0u);
     }
     // The edges that are valid still start.
-    for (auto args : std::vector<std::vector<std::string>>{{"--level", "150", "--date", "2024-02-29"},
-                                                           {"--level", "1", "--scene", "demo"}}) {
+    for (auto args : std::vector<std::vector<std::string>>{
+             {"--level", "150", "--date", "2024-02-29"}, {"--level", "1", "--scene", "demo"}}) {
         args.insert(args.end(), {"--headless", "--frames", "1", "--data-dir", dir + "/ok"});
         GameProcess game(args);
         EXPECT_EQ(game.wait_exit(), 0) << args[0] << " " << args[1];

@@ -15,7 +15,7 @@
 namespace test {
 
 class GameProcess {
-public:
+  public:
     GameProcess(std::vector<std::string> args, const std::string& stderr_file = "/dev/null") {
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) return;
@@ -95,7 +95,7 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     FILE* to_ = nullptr;
     FILE* from_ = nullptr;

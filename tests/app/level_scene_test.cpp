@@ -215,15 +215,18 @@ TEST(LevelScene, TheRifleBringsDownASoldier) {
     const std::vector<std::string> soldiers = game.tagged("enemy_soldier");
     ASSERT_EQ(soldiers.size(), 1u);
     const json eye = game.ask({{"cmd", "node"}, {"tag", "MainCamera"}})["position"];
-    const json head = game.ask({{"cmd", "node"}, {"path", soldiers[0] + "/Head volume"}})["position"];
+    const json head =
+        game.ask({{"cmd", "node"}, {"path", soldiers[0] + "/Head volume"}})["position"];
     const double dx = head[0].get<double>() - eye[0].get<double>();
     const double dy = head[1].get<double>() - eye[1].get<double>();
     const double dz = head[2].get<double>() - eye[2].get<double>();
     constexpr double kDegrees = 180.0 / 3.14159265358979;
     const double yaw = std::atan2(dx, dz) * kDegrees;
     const double pitch = std::atan2(dy, std::hypot(dx, dz)) * kDegrees;
-    for (const char* field : {"rotationX", "rotationXtemp"}) game.set("Player", "MouseLook", field, yaw);
-    for (const char* field : {"rotationY", "rotationYtemp"}) game.set("Player", "MouseLook", field, pitch);
+    for (const char* field : {"rotationX", "rotationXtemp"})
+        game.set("Player", "MouseLook", field, yaw);
+    for (const char* field : {"rotationY", "rotationYtemp"})
+        game.set("Player", "MouseLook", field, pitch);
     game.frames(120);
     game.press("Canvas/HUD/Shoot");
     // The shot alarms it; the physical bullet, about 30 m off, ends it.

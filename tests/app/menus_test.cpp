@@ -3,17 +3,16 @@
 // launch without the consent question, and a screenshot of the main menu.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/render/image.h"
-#include "tests/app/picture_check.h"
 #include "tests/app/game_process.h"
+#include "tests/app/picture_check.h"
 
 namespace {
 

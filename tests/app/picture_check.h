@@ -1,10 +1,9 @@
 #pragma once
 // Reading a screenshot in tests: a pixel's colour and how many pixels of a box pass a test.
-#include <glm/vec3.hpp>
-
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <glm/vec3.hpp>
 
 #include "engine/render/image.h"
 

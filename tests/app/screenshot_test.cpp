@@ -1,13 +1,13 @@
 // Renders the demo and level scenes through the real binary with no display (SDL's offscreen
 // driver) and checks what the pictures show: sky, ground, the HUD's texts, the scope.
 #include <gtest/gtest.h>
-#include <glm/vec3.hpp>
 #include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -20,10 +20,18 @@ namespace {
 
 using test::share;
 
-bool sky_blue(glm::ivec3 c) { return c.z > 150 && c.z > c.x + 20; }
-bool grass_green(glm::ivec3 c) { return c.y > c.x && c.y > c.z + 20; }
-bool near_black(glm::ivec3 c) { return c.x < 30 && c.y < 30 && c.z < 30; }
-bool near_white(glm::ivec3 c) { return c.x > 190 && c.y > 190 && c.z > 190; }
+bool sky_blue(glm::ivec3 c) {
+    return c.z > 150 && c.z > c.x + 20;
+}
+bool grass_green(glm::ivec3 c) {
+    return c.y > c.x && c.y > c.z + 20;
+}
+bool near_black(glm::ivec3 c) {
+    return c.x < 30 && c.y < 30 && c.z < 30;
+}
+bool near_white(glm::ivec3 c) {
+    return c.x > 190 && c.y > 190 && c.z > 190;
+}
 
 TEST(Screenshot, DemoSceneIsDrawnWithoutADisplay) {
     char tmpl[] = "/tmp/quelmoria-shot-XXXXXX";
@@ -67,9 +75,12 @@ TEST(Screenshot, DriverTakesOneDuringAHeadlessSession) {
     char tmpl[] = "/tmp/quelmoria-shot-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
     const std::string png = dir + "/drive.png";
-    const std::string cmd = std::string("printf '%s\\n' '{\"cmd\":\"frames\",\"n\":5}' '{\"cmd\":\"screenshot\",\"file\":\"") +
-                            png + "\"}' | SDL_VIDEODRIVER=offscreen " + QUELMORIA_BINARY +
-                            " --headless --drive --scene demo --data-dir " + dir + " 2>/dev/null | grep -c '\"ok\":true' | grep -q 2";
+    const std::string cmd =
+        std::string(
+            "printf '%s\\n' '{\"cmd\":\"frames\",\"n\":5}' '{\"cmd\":\"screenshot\",\"file\":\"") +
+        png + "\"}' | SDL_VIDEODRIVER=offscreen " + QUELMORIA_BINARY +
+        " --headless --drive --scene demo --data-dir " + dir +
+        " 2>/dev/null | grep -c '\"ok\":true' | grep -q 2";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     engine::render::Image img;
     ASSERT_TRUE(engine::render::read_png(png, img));
@@ -83,9 +94,9 @@ TEST(Screenshot, LevelSceneShowsSkyGroundHudAndScope) {
     const std::string dir = mkdtemp(tmpl);
     const std::string plain = dir + "/level.png", scoped = dir + "/scope.png";
     {
-        test::GameProcess game({"--headless", "--drive", "--scene", "1", "--level", "1",
-                                "--data-dir", dir},
-                               dir + "/stderr.log");
+        test::GameProcess game(
+            {"--headless", "--drive", "--scene", "1", "--level", "1", "--data-dir", dir},
+            dir + "/stderr.log");
         for (const nlohmann::json& request : std::vector<nlohmann::json>{
                  {{"cmd", "frames"}, {"n", 3}},
                  {{"cmd", "press"}, {"path", "Canvas/Briefing/Panel/Start"}},

@@ -9,7 +9,7 @@ namespace {
 
 class Receiver : public engine::NodeScript {
     ENGINE_SCRIPT(Receiver)
-public:
+  public:
     int total = 0;
     void add_score(int p) { total += p; }
     // Kept out of line so the compiler cannot inline or devirtualise the comparison call.
@@ -18,14 +18,16 @@ public:
 
 class Ticker : public engine::NodeScript {
     ENGINE_SCRIPT(Ticker)
-public:
+  public:
     float value = 0;
 
-protected:
+  protected:
     void on_update() override { value += 1.0f; }
 };
 
-void Receiver::add_score_virtual(int p) { total += p; }
+void Receiver::add_score_virtual(int p) {
+    total += p;
+}
 
 }  // namespace
 

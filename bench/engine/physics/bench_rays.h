@@ -1,8 +1,8 @@
 #pragma once
 // The rays both physics benchmarks shoot: eye-height shots across the 240 m field.
 #include <cmath>
-#include <glm/gtc/constants.hpp>
 #include <glm/glm.hpp>
+#include <glm/gtc/constants.hpp>
 #include <random>
 #include <vector>
 

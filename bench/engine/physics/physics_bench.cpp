@@ -1,12 +1,11 @@
 #include <benchmark/benchmark.h>
 
-#include "bench/engine/physics/bench_rays.h"
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <random>
 #include <vector>
 
+#include "bench/engine/physics/bench_rays.h"
 #include "engine/physics/physics_world.h"
 
 namespace {
@@ -36,7 +35,6 @@ void fill_field(phys::PhysicsWorld& world) {
         world.add(box_at(p, s, i % 10 == 0 ? 8 : 0, p.x));
     }
 }
-
 
 // Closest hit of a 150 m ray, the sniper's shot; the mask skips layer 8 as the shot skips
 // the shooter's own layer.

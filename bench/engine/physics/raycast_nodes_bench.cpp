@@ -2,13 +2,12 @@
 // and physics steps of rigid-body nodes with their transform sync.
 #include <benchmark/benchmark.h>
 
-#include "bench/engine/physics/bench_rays.h"
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <random>
 #include <vector>
 
+#include "bench/engine/physics/bench_rays.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/world.h"
@@ -48,7 +47,6 @@ void fill_field(engine::World& world) {
         n->add_script<engine::BoxCollider>()->size = s;
     }
 }
-
 
 // The rifle's shot: the nearest hit of a 150 m ray skipping layer 8, through the facade,
 // which first checks every collider node for a transform change.

@@ -108,9 +108,9 @@ TEST_F(AudioTest, ClipNamesCannotLeaveTheSoundFolders) {
     device.add_search_dir(sounds.path());
     ASSERT_TRUE(device.load_clip("inside"));
     const std::string absolute = (dir.path() / "outside").string();
-    for (const std::string& name : {std::string("../") + dir.path().filename().string() + "/outside",
-                                    absolute, absolute + ".wav", std::string("sub/../../outside"),
-                                    std::string("..\\outside")}) {
+    for (const std::string& name :
+         {std::string("../") + dir.path().filename().string() + "/outside", absolute,
+          absolute + ".wav", std::string("sub/../../outside"), std::string("..\\outside")}) {
         EXPECT_FALSE(device.load_clip(name)) << name;
         EXPECT_EQ(device.play(name, 1, 1, false), 0u) << name;
     }

@@ -35,7 +35,8 @@ TEST_F(WorldTest, MessageDeliveryRules) {
     for (const auto& c : cases) {
         take();
         world.send(n, c.message, c.arg);
-        EXPECT_EQ(take(), c.expected) << c.message << " with " << engine::value_kind_name(kind_of(c.arg));
+        EXPECT_EQ(take(), c.expected)
+            << c.message << " with " << engine::value_kind_name(kind_of(c.arg));
     }
     EXPECT_EQ(errors(), 0u);
 }

@@ -12,7 +12,7 @@ std::vector<std::string>& journal();
 
 class Probe : public engine::NodeScript {
     ENGINE_SCRIPT(Probe)
-public:
+  public:
     std::string label = "p";
     int number = 0;
     float decimal = 0;
@@ -28,7 +28,7 @@ public:
     engine::Task waiter();
     engine::Task frames(int n);
 
-protected:
+  protected:
     void note(const std::string& what) { journal().push_back(label + ":" + what); }
     void on_create() override { note("create"); }
     void on_enable() override { note("enable"); }
@@ -41,7 +41,7 @@ protected:
 // Like Probe, without an every-frame hook.
 class QuietProbe : public engine::NodeScript {
     ENGINE_SCRIPT(QuietProbe)
-public:
+  public:
     void ping() { journal().push_back("quiet:ping"); }
     void take_int(int v) { journal().push_back("quiet:int " + std::to_string(v)); }
 };

@@ -1,3 +1,5 @@
+#include "engine/core/scene_file.h"
+
 #include <gmock/gmock.h>
 #include <stdlib.h>
 
@@ -5,7 +7,6 @@
 #include <fstream>
 
 #include "engine/core/paths.h"
-#include "engine/core/scene_file.h"
 #include "engine/core/scene_manager.h"
 #include "engine/ui/graphics.h"
 #include "tests/engine/core/world_fixture.h"
@@ -15,7 +16,7 @@ using ::testing::HasSubstr;
 namespace test {
 
 class SceneFileTest : public WorldTest {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         engine::set_content_dir(QUELMORIA_TEST_DATA);
@@ -30,7 +31,8 @@ protected:
     // Makes a fresh content folder holding `files` (path below it -> text) and loads from it.
     void use_content(const std::vector<std::pair<std::string, std::string>>& files) {
         if (temp_.empty()) {
-            std::string pattern = (std::filesystem::temp_directory_path() / "qm_scenes_XXXXXX").string();
+            std::string pattern =
+                (std::filesystem::temp_directory_path() / "qm_scenes_XXXXXX").string();
             temp_ = mkdtemp(pattern.data());
         }
         for (const auto& [rel, text] : files) {
@@ -80,8 +82,8 @@ TEST_F(SceneFileTest, LoadsNodesFieldsTemplatesAndReferences) {
     EXPECT_NEAR(board->transform().position().z, 20, 1e-5);
     auto* bp = board->get_script<Probe>();
     EXPECT_EQ(bp->label, "pair");
-    EXPECT_EQ(bp->number, 9);                      // set by the instance
-    EXPECT_EQ(bp->other.get(), gui);               // the instance's reference wins
+    EXPECT_EQ(bp->number, 9);         // set by the instance
+    EXPECT_EQ(bp->other.get(), gui);  // the instance's reference wins
     EXPECT_EQ(world.find_with_tag("head")->parent(), board);
     EXPECT_FALSE(world.find_path("Hidden")->active_in_hierarchy());
     // Load by build position replaces the scene.
@@ -91,7 +93,8 @@ TEST_F(SceneFileTest, LoadsNodesFieldsTemplatesAndReferences) {
 
 TEST_F(SceneFileTest, ClonedTemplateRunsHooksBeforeReturning) {
     take();
-    auto* n = engine::instantiate(engine::TemplateRef{"probe_pair"}, {1, 2, 3}, glm::quat(1, 0, 0, 0));
+    auto* n =
+        engine::instantiate(engine::TemplateRef{"probe_pair"}, {1, 2, 3}, glm::quat(1, 0, 0, 0));
     ASSERT_TRUE(n);
     EXPECT_THAT(take(), ::testing::ElementsAre("pair:create", "pair:enable"));
     EXPECT_NEAR(n->transform().position().y, 2, 1e-5);
@@ -131,7 +134,8 @@ TEST_F(SceneFileTest, MalformedFilesFailWithFileNodeAndField) {
         {"{", "bad.json: not valid JSON"},
         {"[]", "must hold a JSON object"},
         {R"({"nodes": {}})", "\"nodes\" must be a list"},
-        {R"({"nodes": [{"name": "a", "components": [{"type": "Nope"}]}]})", "node 'a': unknown script type 'Nope'"},
+        {R"({"nodes": [{"name": "a", "components": [{"type": "Nope"}]}]})",
+         "node 'a': unknown script type 'Nope'"},
         {R"({"nodes": [{"name": "a", "components": [{"type": "Probe", "fields": {"nope": 1}}]}]})",
          "node 'a': field 'nope': Probe has no such field"},
         {R"({"nodes": [{"name": "a", "components": [{"type": "Probe", "fields": {"number": "x"}}]}]})",
@@ -145,7 +149,8 @@ TEST_F(SceneFileTest, MalformedFilesFailWithFileNodeAndField) {
         {R"({"nodes": [{"name": "a"}, {"name": "a"}]})", "the id is used twice"},
         {R"({"nodes": [{"name": "a", "template": "missing"}]})", "no template named 'missing'"},
         {R"({"nodes": [{"name": "a", "template": "../../etc/passwd"}]})", "bad template name"},
-        {R"({"nodes": [{"name": "a", "position": [1, 2]}]})", "field 'position': expected [x, y, z]"},
+        {R"({"nodes": [{"name": "a", "position": [1, 2]}]})",
+         "field 'position': expected [x, y, z]"},
         {deep, "nesting deeper than"},
         // Values outside their field's range.
         {R"({"nodes": [{"name": "a", "components": [{"type": "Image", "fields": {"fillMethod": 3}}]}]})",
@@ -160,11 +165,13 @@ TEST_F(SceneFileTest, MalformedFilesFailWithFileNodeAndField) {
          "field 'number': integer 18446744073709551615 does not fit"},
         {R"({"nodes": [{"name": "a", "components": [{"type": "Probe", "fields": {"decimal": 1e39}}]}]})",
          "field 'decimal': number 1e+39 is out of range for a decimal"},
-        {R"({"nodes": [{"name": "a", "position": [0, -1e39, 0]}]})", "field 'position': number -1e+39"},
+        {R"({"nodes": [{"name": "a", "position": [0, -1e39, 0]}]})",
+         "field 'position': number -1e+39"},
         {R"({"nodes": [{"name": "a", "components": [{"type": "Dropdown", "fields": {"captionText": "b"}}]}, {"name": "b"}]})",
          "node 'a': field 'captionText': node has no Text"},
         // Overrides of a template's children.
-        {R"({"nodes": [{"name": "a", "children": {}}]})", "only template instances take \"children\""},
+        {R"({"nodes": [{"name": "a", "children": {}}]})",
+         "only template instances take \"children\""},
         {R"({"nodes": [{"name": "a", "template": "probe_rig", "children": {"Body/Nope": {}}}]})",
          "node 'a/Body/Nope': field 'children': "},
         {R"({"nodes": [{"name": "a", "template": "probe_rig", "children": {"Twin": {}}}]})",
@@ -176,7 +183,8 @@ TEST_F(SceneFileTest, MalformedFilesFailWithFileNodeAndField) {
         {R"({"nodes": [{"name": "a", "template": "probe_rig", "children": {"Body": {"tag": "x"}}}]})",
          "field 'tag': unknown key for a template's child"},
         // Sizes no level needs.
-        {node_list(200000, true), "node 'n128': field 'parent': the node hierarchy is deeper than 128 levels"},
+        {node_list(200000, true),
+         "node 'n128': field 'parent': the node hierarchy is deeper than 128 levels"},
         {node_list(1001, false, R"([{"type": "SphereCollider"}])"),
          "node 'n1000': one load would create more than 1000 colliders"},
         {std::string(17u << 20, ' '), "larger than 16 MiB"},
@@ -202,21 +210,30 @@ TEST(FieldValueTest, ValuesOutsideTheirKindAreRefused) {
         bool accepted;
     };
     const Case cases[] = {
-        {"2147483647", ValueKind::Int, true},    {"-2147483648", ValueKind::Int, true},
-        {"2147483648", ValueKind::Int, false},   {"-2147483649", ValueKind::Int, false},
-        {"18446744073709551615", ValueKind::Int, false}, {"1.5", ValueKind::Int, false},
-        {"true", ValueKind::Int, false},         {"3.4e38", ValueKind::Float, true},
-        {"7", ValueKind::Float, true},           {"1e39", ValueKind::Float, false},
-        {"-1e39", ValueKind::Float, false},      {"[0, 1e39, 0]", ValueKind::Vec3, false},
-        {"1e39", ValueKind::None, false},        {"4294967296", ValueKind::None, false},
+        {"2147483647", ValueKind::Int, true},
+        {"-2147483648", ValueKind::Int, true},
+        {"2147483648", ValueKind::Int, false},
+        {"-2147483649", ValueKind::Int, false},
+        {"18446744073709551615", ValueKind::Int, false},
+        {"1.5", ValueKind::Int, false},
+        {"true", ValueKind::Int, false},
+        {"3.4e38", ValueKind::Float, true},
+        {"7", ValueKind::Float, true},
+        {"1e39", ValueKind::Float, false},
+        {"-1e39", ValueKind::Float, false},
+        {"[0, 1e39, 0]", ValueKind::Vec3, false},
+        {"1e39", ValueKind::None, false},
+        {"4294967296", ValueKind::None, false},
         {"2.5", ValueKind::None, true},
     };
     for (const Case& c : cases) {
         const auto j = engine::json::parse(c.text);
         bool accepted = true;
         try {
-            if (c.kind == ValueKind::None) engine::value_guess_from_json(j, none);
-            else engine::value_from_json(j, c.kind, none);
+            if (c.kind == ValueKind::None)
+                engine::value_guess_from_json(j, none);
+            else
+                engine::value_from_json(j, c.kind, none);
         } catch (const engine::FieldError&) {
             accepted = false;
         }
@@ -233,8 +250,10 @@ TEST_F(SceneFileTest, EnumFieldsTakeNamesOrNumbers) {
     ASSERT_TRUE(parsed) << e.message;
     auto roots = engine::instantiate_scene(world, *parsed, nullptr, e);
     ASSERT_TRUE(roots) << e.message;
-    EXPECT_EQ(roots->front()->get_script<engine::Image>()->fillMethod, engine::FillMethod::Radial360);
-    EXPECT_EQ(roots->front()->get_script<engine::Text>()->alignment, engine::TextAlignment::MiddleCenter);
+    EXPECT_EQ(roots->front()->get_script<engine::Image>()->fillMethod,
+              engine::FillMethod::Radial360);
+    EXPECT_EQ(roots->front()->get_script<engine::Text>()->alignment,
+              engine::TextAlignment::MiddleCenter);
 }
 
 TEST_F(SceneFileTest, InstancesOverrideTheirTemplatesChildren) {
@@ -257,9 +276,12 @@ TEST_F(SceneFileTest, InstancesOverrideTheirTemplatesChildren) {
         std::string other;  // the node Probe.other names
     };
     const Case cases[] = {
-        {"Plain", 1, 0, ""},           {"Plain/Body/Barrel", 2, 1, "Plain"},
-        {"Custom", 10, 0, ""},         {"Custom/Body/Barrel", 20, 3, "GUI"},
-        {"Plain/Body/Pair", 0, 0, "Head"}, {"Custom/Body/Pair", 30, 0, "Head"},
+        {"Plain", 1, 0, ""},
+        {"Plain/Body/Barrel", 2, 1, "Plain"},
+        {"Custom", 10, 0, ""},
+        {"Custom/Body/Barrel", 20, 3, "GUI"},
+        {"Plain/Body/Pair", 0, 0, "Head"},
+        {"Custom/Body/Pair", 30, 0, "Head"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -323,7 +345,8 @@ TEST_F(SceneFileTest, TemplateNestingAndNodeCountAreLimited) {
 
 TEST_F(SceneFileTest, InstantiatingBelowADeepParentIsRefused) {
     engine::SceneNode* parent = nullptr;
-    for (int i = 0; i < engine::kMaxHierarchyDepth - 1; ++i) parent = world.create_node("n", parent);
+    for (int i = 0; i < engine::kMaxHierarchyDepth - 1; ++i)
+        parent = world.create_node("n", parent);
     EXPECT_TRUE(engine::instantiate(engine::TemplateRef{"probe_pair"}, parent) == nullptr);
     EXPECT_EQ(errors(), 1u);
     EXPECT_THAT(engine::log_lines().back().text, HasSubstr("deeper than 128 levels"));

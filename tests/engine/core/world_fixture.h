@@ -10,7 +10,7 @@ namespace test {
 constexpr double kFrame = 1.0 / 60.0;
 
 class WorldTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::set_log_echo(false);
         engine::clear_log();

@@ -613,7 +613,8 @@ TEST_F(PrefStoreTest, SurvivesKillsDuringSave) {
     EXPECT_GE(last_loaded, 30);
     // Temporary files of the killed writers were cleared away by the loads.
     for (const auto& entry : fs::directory_iterator(dir_)) {
-        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+            << entry.path();
     }
 }
 

@@ -16,7 +16,7 @@ namespace test {
 // Records the golden bullet's messages to level nodes, with the game time they came at.
 class GoldenRecorder : public engine::NodeScript {
     ENGINE_SCRIPT(GoldenRecorder)
-public:
+  public:
     struct Entry {
         std::string what;
         double time;
@@ -31,12 +31,12 @@ public:
     void zoom_pressed() { note("zoom_pressed"); }
     void shoot_pressed() { note("shoot_pressed"); }
 
-private:
+  private:
     void note(const std::string& what);
 };
 
 class GoldenTest : public WorldTest {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -42,10 +42,11 @@ TEST(LoadingPercentTest, WholePercentOfTheHeldProgress) {
         int percent;
     };
     const Case cases[] = {
-        {0, 0},    {0.45f, 50},  {0.44999996f, 50},  // half done, as floats give it
-        {0.3f, 33}, {0.6f, 66}, {0.4499f, 49},      {0.9f, 100}, {-1, 0}, {2, 100},
+        {0, 0},     {0.45f, 50}, {0.44999996f, 50},  // half done, as floats give it
+        {0.3f, 33}, {0.6f, 66},  {0.4499f, 49},     {0.9f, 100}, {-1, 0}, {2, 100},
     };
-    for (const Case& c : cases) EXPECT_EQ(game::loading_percent(c.progress), c.percent) << c.progress;
+    for (const Case& c : cases)
+        EXPECT_EQ(game::loading_percent(c.progress), c.percent) << c.progress;
 }
 
 TEST_F(LevelTest, AMissingSceneGivesBackTheScreenItCameFrom) {

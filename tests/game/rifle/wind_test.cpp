@@ -8,10 +8,9 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/ui_system.h"
-#include "game/level/InGameGUI.h"
-
 #include "game/core/names.h"
 #include "game/level/GameManager.h"
+#include "game/level/InGameGUI.h"
 #include "game/level/array_start_pos.h"
 #include "game/rifle/Gun.h"
 #include "game/rifle/WindManager.h"
