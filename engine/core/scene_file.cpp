@@ -180,11 +180,11 @@ void check_type_values(const std::string& file, const std::string& node_label, c
 }
 
 ChildOverride parse_override(const std::string& file, const std::string& id, const ParsedScene& t,
-                             const std::string& path, const json& spec, IdChecker& checker) {
+                             const std::string& path, const json& values, IdChecker& checker) {
     const std::string label = id + "/" + path;
-    if (!spec.is_object())
+    if (!values.is_object())
         throw Fail{where(file, label, "children") + ": a child's values must be an object"};
-    for (auto it = spec.begin(); it != spec.end(); ++it)
+    for (auto it = values.begin(); it != values.end(); ++it)
         if (it.key() != "position" && it.key() != "euler" && it.key() != "scale" &&
             it.key() != "active" && it.key() != "fields" && it.key() != "comment")
             throw Fail{where(file, label, it.key()) + ": unknown key for a template's child"};
@@ -208,14 +208,14 @@ ChildOverride parse_override(const std::string& file, const std::string& id, con
     }
     if (o.node < 0)
         throw Fail{where(file, label, "children") + ": " + t.file + " has no node at this path"};
-    if (spec.contains("position"))
-        o.position = get_as<glm::vec3>(spec, "position", file, label, glm::vec3(0));
-    if (spec.contains("euler"))
-        o.euler = get_as<glm::vec3>(spec, "euler", file, label, glm::vec3(0));
-    if (spec.contains("scale"))
-        o.scale = get_as<glm::vec3>(spec, "scale", file, label, glm::vec3(1));
-    if (spec.contains("active")) o.active = get_as<bool>(spec, "active", file, label, true);
-    o.fields = spec.contains("fields") ? spec["fields"] : json::object();
+    if (values.contains("position"))
+        o.position = get_as<glm::vec3>(values, "position", file, label, glm::vec3(0));
+    if (values.contains("euler"))
+        o.euler = get_as<glm::vec3>(values, "euler", file, label, glm::vec3(0));
+    if (values.contains("scale"))
+        o.scale = get_as<glm::vec3>(values, "scale", file, label, glm::vec3(1));
+    if (values.contains("active")) o.active = get_as<bool>(values, "active", file, label, true);
+    o.fields = values.contains("fields") ? values["fields"] : json::object();
     if (!o.fields.is_object())
         throw Fail{where(file, label, "fields") + ": must be an object of script types"};
     check_type_values(file, label, t, o.node, o.fields, "fields", checker);
