@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/shaders.h"
 
 namespace engine::render {
@@ -56,47 +57,12 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum type, const char* body) {
-    GLuint shader = glCreateShader(type);
-    const char* sources[] = {shaders::kHeader, body};
-    glShaderSource(shader, 2, sources, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char info[2048] = {};
-        glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-        log_error(std::string("render: particle shader does not compile: ") + info);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 }  // namespace
 
 bool ParticleBatch::init() {
     release();
-    GLuint vs = compile(GL_VERTEX_SHADER, kParticleVertex);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kParticleFragment);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        log_error("render: particle program does not link");
-        release();
-        return false;
-    }
+    program_ = link_program(kParticleVertex, kParticleFragment, "", "particle");
+    if (!program_) return false;
     u_view_proj_ = glGetUniformLocation(program_, "u_view_proj");
     u_camera_ = glGetUniformLocation(program_, "u_camera");
     u_fog_color_ = glGetUniformLocation(program_, "u_fog_color");

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/gpu_texture.h"
 #include "engine/render/image.h"
 #include "engine/render/mesh_data.h"
@@ -69,51 +70,6 @@ struct TextEntry {
     Texture texture;
     uint64_t last_used = 0;
 };
-
-GLuint compile(GLenum type, const char* body, const std::string& defines, const char* what) {
-    GLuint shader = glCreateShader(type);
-    const char* sources[] = {shaders::kHeader, defines.c_str(), body};
-    glShaderSource(shader, 3, sources, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char info[2048] = {};
-        glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-        log_error(std::string("render: ") + what + " shader does not compile: " + info);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-// `defines` are "#define NAME" lines that pick a variant of the sources.
-GLuint link(const char* vertex, const char* fragment, const std::string& defines,
-            const char* what) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex, defines, what);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, defines, what);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char info[2048] = {};
-        glGetProgramInfoLog(program, sizeof info, nullptr, info);
-        log_error(std::string("render: ") + what + " program does not link: " + info);
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
 
 GpuMesh upload(const MeshData& data) {
     GpuMesh m;
@@ -310,7 +266,7 @@ struct Renderer::Impl {
 };
 
 bool Renderer::Impl::build_programs() {
-    sky.id = link(shaders::kSkyVertex, shaders::kSkyFragment, "", "sky");
+    sky.id = link_program(shaders::kSkyVertex, shaders::kSkyFragment, "", "sky");
     // The richest variants are built now so that a shader fault shows at start-up; the
     // others follow on first use.
     if (!sky.id || !mesh_program(kMeshTextured | kMeshLit | kMeshOpaque | kMeshCutout) ||
@@ -331,7 +287,8 @@ bool Renderer::Impl::build_programs() {
 Renderer::Impl::MeshProgram* Renderer::Impl::mesh_program(unsigned variant) {
     MeshProgram& p = mesh[variant];
     if (!p.id) {
-        p.id = link(shaders::kMeshVertex, shaders::kMeshFragment, mesh_defines(variant), "mesh");
+        p.id = link_program(shaders::kMeshVertex, shaders::kMeshFragment, mesh_defines(variant),
+                            "mesh");
         if (!p.id) return nullptr;
         auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
         p.model = at("u_model");
@@ -367,7 +324,7 @@ Renderer::Impl::MeshProgram* Renderer::Impl::mesh_program(unsigned variant) {
 Renderer::Impl::UiProgram* Renderer::Impl::ui_program(unsigned variant, glm::vec2 screen) {
     UiProgram& p = ui[variant];
     if (!p.id) {
-        p.id = link(shaders::kUiVertex, shaders::kUiFragment, ui_defines(variant), "ui");
+        p.id = link_program(shaders::kUiVertex, shaders::kUiFragment, ui_defines(variant), "ui");
         if (!p.id) return nullptr;
         auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
         p.screen = at("u_screen");
