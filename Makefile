@@ -91,4 +91,4 @@ play-web: web
 
 test-web: web
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	cd tests/web && QUELMORIA_WEB_DIR=$(abspath $(WEB_OUT)) node --test --test-reporter=spec
+	cd tests/web && QUELMORIA_WEB_DIR=$(abspath $(WEB_OUT)) node --test
