@@ -126,4 +126,31 @@ TEST(Shops, CoinPacksAndTheItemStoreInTheMainMenu) {
     std::filesystem::remove_all(dir);
 }
 
+// The removal of ads is stored when the store answers, hides its button on the next showing
+// of the menu, and is still there in the next game.
+TEST(Shops, RemovedAdsStayRemovedAfterARestart) {
+    const std::string dir = returning_player();
+    {
+        Game game({"--headless", "--drive", "--data-dir", dir});
+        game.to_main_menu();
+        ASSERT_TRUE(game.active("Canvas/Main menu/Remove ads"));
+        game.press("Canvas/Main menu/Remove ads");
+        game.ask({{"cmd", "seconds"}, {"s", 1.5}});
+        EXPECT_EQ(game.pref("RemoveAds"), 1);
+        game.press("Canvas/Main menu/Settings");
+        game.press("Canvas/Settings/Back");
+        EXPECT_TRUE(game.active("Canvas/Main menu"));
+        EXPECT_FALSE(game.active("Canvas/Main menu/Remove ads"));
+        EXPECT_EQ(game.wait_exit(), 0);
+    }
+    {
+        Game game({"--headless", "--drive", "--data-dir", dir});
+        game.to_main_menu();
+        EXPECT_EQ(game.pref("RemoveAds"), 1);
+        EXPECT_FALSE(game.active("Canvas/Main menu/Remove ads"));
+        EXPECT_EQ(game.wait_exit(), 0);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
