@@ -14,4 +14,4 @@ add_custom_command(
   VERBATIM)
 add_custom_target(sounds DEPENDS ${QUELMORIA_SOUNDS_STAMP})
 add_dependencies(engine sounds)
-target_compile_definitions(engine PUBLIC QUELMORIA_GENERATED_DIR="${CMAKE_BINARY_DIR}/content")
+target_compile_definitions(engine_core PUBLIC QUELMORIA_GENERATED_DIR="${CMAKE_BINARY_DIR}/content")

@@ -39,18 +39,26 @@ find_package(pugixml REQUIRED)
 set(WEB_HOST_HEADERS ${CMAKE_BINARY_DIR}/host_headers)
 file(COPY /usr/include/glm /usr/include/nlohmann DESTINATION ${WEB_HOST_HEADERS})
 
-file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
-add_library(engine OBJECT ${ENGINE_SOURCES})
-target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR})
-target_include_directories(engine SYSTEM PUBLIC ${WEB_HOST_HEADERS})
-target_compile_definitions(engine PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL
+# The same layers as the native build (CMakeLists.txt), with the static web libraries.
+file(GLOB_RECURSE ENGINE_CORE_SOURCES CONFIGURE_DEPENDS engine/core/*.cpp)
+add_library(engine_core OBJECT ${ENGINE_CORE_SOURCES})
+target_include_directories(engine_core PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(engine_core SYSTEM PUBLIC ${WEB_HOST_HEADERS})
+target_compile_definitions(engine_core PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL
   PRIVATE QUELMORIA_CONTENT_DIR="/content")
-target_link_libraries(engine PUBLIC SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static
+
+file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/core/")
+add_library(engine OBJECT ${ENGINE_SOURCES})
+target_link_libraries(engine PUBLIC engine_core SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static
   SDL2_mixer::SDL2_mixer-static PNG::PNG PkgConfig::BULLET PkgConfig::FRIBIDI)
 
 file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS platform/*.cpp)
+add_library(platform OBJECT ${PLATFORM_SOURCES})
+target_link_libraries(platform PUBLIC engine)
+
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS game/*.cpp)
-add_library(game OBJECT ${PLATFORM_SOURCES} ${GAME_SOURCES})
+add_library(game OBJECT ${GAME_SOURCES})
 target_link_libraries(game PUBLIC engine pugixml::pugixml)
 
 # The generated sounds are made on the host, as for the native build; in the page they live
@@ -60,16 +68,16 @@ include(cmake/sounds.cmake)
 pkg_check_modules(WEB_VORBIS REQUIRED IMPORTED_TARGET vorbis ogg)
 target_link_libraries(engine PUBLIC PkgConfig::WEB_VORBIS)
 foreach(prop COMPILE_DEFINITIONS INTERFACE_COMPILE_DEFINITIONS)
-  get_target_property(defs engine ${prop})
+  get_target_property(defs engine_core ${prop})
   list(FILTER defs EXCLUDE REGEX "^QUELMORIA_GENERATED_DIR=")
-  set_target_properties(engine PROPERTIES ${prop} "${defs}")
+  set_target_properties(engine_core PROPERTIES ${prop} "${defs}")
 endforeach()
-target_compile_definitions(engine PUBLIC QUELMORIA_GENERATED_DIR="/generated")
+target_compile_definitions(engine_core PUBLIC QUELMORIA_GENERATED_DIR="/generated")
 
 file(GLOB APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
 list(REMOVE_ITEM APP_SOURCES ${CMAKE_SOURCE_DIR}/app/front_end.cpp)
 add_executable(quelmoria ${APP_SOURCES})
-target_link_libraries(quelmoria PRIVATE engine game)
+target_link_libraries(quelmoria PRIVATE engine_core engine platform game)
 
 set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 set(WEB_PAGE_FILES ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/page.js)

@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/fx/effects_random.h"
+#include "engine/render/render_types.h"
 
 namespace engine {
 namespace {

@@ -25,7 +25,11 @@
 
 #include "engine/core/node.h"
 #include "engine/fx/particle_pool.h"
-#include "engine/render/render_types.h"
+
+// The frame builder hands the renderer's sprite list in; the game never sees its type.
+namespace engine::render {
+struct ParticleSprite;
+}
 
 namespace engine {
 

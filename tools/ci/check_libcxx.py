@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks that every engine, game and app source compiles with clang 14 and libc++
+"""Checks that every engine, game, platform and app source compiles with clang 14 and libc++
 (-fsyntax-only), using the flags of a configured build. Debian ships libc++ 14, so the names
 libc++ 13 lacks but 14 has are also refused by a plain search.
 
@@ -13,7 +13,7 @@ import subprocess
 import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-FOLDERS = ("engine", "game", "app")
+FOLDERS = ("engine", "game", "platform", "app")
 # Flags that name outputs or belong to GCC only.
 DROP_WITH_VALUE = {"-o", "-MF", "-MT", "-MQ"}
 DROP = {"-c", "-MD", "-MMD"}
@@ -66,7 +66,7 @@ def main():
     wanted = [e for e in entries
               if os.path.relpath(e["file"], ROOT).split(os.sep)[0] in FOLDERS]
     if not wanted:
-        print("libc++: no engine, game or app sources in " + build)
+        print("libc++: no engine, game, platform or app sources in " + build)
         return 1
     sources = {e["file"] for e in wanted}
     for folder in FOLDERS:

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/fx/particle_emitter.h"
+#include "engine/render/render_types.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "engine/core/scene_file.h"
 #include "engine/core/transform.h"
 #include "engine/fx/effects_random.h"
+#include "engine/render/render_types.h"
 #include "tests/engine/core/world_fixture.h"
 
 namespace test {
