@@ -41,6 +41,12 @@ uint32_t intern_name(std::string_view name) {
     return id;
 }
 
+uint32_t find_interned(std::string_view name) {
+    auto& t = names();
+    auto it = t.ids.find(std::string(name));
+    return it == t.ids.end() ? kNoName : it->second;
+}
+
 const std::string& interned_name(uint32_t id) {
     auto& t = names();
     return id < t.names.size() ? t.names[id] : t.names[0];

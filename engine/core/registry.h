@@ -35,6 +35,10 @@ class SceneNode;
 // Method and message names interned to dense ids once, so dispatch is an array index.
 uint32_t intern_name(std::string_view name);
 const std::string& interned_name(uint32_t id);
+// The id of a name interned before, or kNoName: a lookup that never grows the table, for
+// names that come from outside (the driver, scene files naming a method nobody has).
+inline constexpr uint32_t kNoName = ~0u;
+uint32_t find_interned(std::string_view name);
 
 class MessageName {
   public:

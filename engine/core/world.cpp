@@ -361,8 +361,12 @@ SceneNode* World::find_name(std::string_view name) const {
 // ---- Messages ---------------------------------------------------------------------------
 
 bool World::send(SceneNode* target, const MessageName& name, const Value& arg, SendMode mode) {
+    return send_id(target, name.id(), name.str(), arg, mode);
+}
+
+bool World::send_id(SceneNode* target, uint32_t id, std::string_view name, const Value& arg,
+                    SendMode mode) {
     if (!target || !target->active_in_hierarchy()) return false;
-    const uint32_t id = name.id();
     bool found = false;
     auto& scripts = target->scripts_;
     for (size_t i = 0; i < scripts.size(); ++i) {
@@ -374,18 +378,28 @@ bool World::send(SceneNode* target, const MessageName& name, const Value& arg, S
         m->thunk(s, *m, arg, nullptr);
     }
     if (!found && mode == SendMode::Plain)
-        log_error("SendMessage " + name.str() + " has no receiver!");
+        log_error("SendMessage " + std::string(name) + " has no receiver!");
     return found;
 }
 
 bool World::send(SceneNode* target, std::string_view name, const Value& arg, SendMode mode) {
-    return send(target, MessageName(name), arg, mode);
+    return send_id(target, find_interned(name), name, arg, mode);
+}
+
+bool World::call(NodeScript* script, const MessageName& method, const Value& arg, json* result,
+                 SendMode mode) {
+    return call_id(script, method.id(), method.str(), arg, result, mode);
 }
 
 bool World::call(NodeScript* script, std::string_view method, const Value& arg, json* result,
                  SendMode mode) {
+    return call_id(script, find_interned(method), method, arg, result, mode);
+}
+
+bool World::call_id(NodeScript* script, uint32_t id, std::string_view method, const Value& arg,
+                    json* result, SendMode mode) {
     if (!script || script->destroyed_) return false;
-    const MethodInfo* m = script->type().method(method);
+    const MethodInfo* m = script->type().method(id);
     if (!m) {
         if (mode == SendMode::Plain)
             log_warning("Call " + std::string(method) + " has no receiver on " +

@@ -96,6 +96,8 @@ class World {
               SendMode mode = SendMode::Plain);
     // Calls a method on one script; false when it has none or the argument does not fit.
     // In plain mode a script without the method logs a warning, so a misspelt name shows.
+    bool call(NodeScript* script, const MessageName& method, const Value& arg = {},
+              json* result = nullptr, SendMode mode = SendMode::Plain);
     bool call(NodeScript* script, std::string_view method, const Value& arg = {},
               json* result = nullptr, SendMode mode = SendMode::Plain);
 
@@ -113,6 +115,12 @@ class World {
     friend class NodeRef;
     friend class Transform;
     friend class WorldInternals;  // the loader and system face, world_internal.h
+
+    // Dispatch by interned id (kNoName: nobody has it); `name` is for the log.
+    bool send_id(SceneNode* target, uint32_t id, std::string_view name, const Value& arg,
+                 SendMode mode);
+    bool call_id(NodeScript* script, uint32_t id, std::string_view name, const Value& arg,
+                 json* result, SendMode mode);
 
     // Delayed calls and step tasks, on behalf of NodeScript.
     void schedule(NodeScript* script, uint32_t method_id, double delay);

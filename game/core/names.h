@@ -79,26 +79,23 @@ inline constexpr const char* destruction = "destruction";
 // registered type name; a call on one that is absent does nothing.
 namespace scripts {
 inline constexpr const char* Advertisements = "Advertisements";
-inline constexpr const char* store_item_controller = "store_item_controller";
 inline constexpr const char* interactive_sound_player = "interactive_sound_player";
 inline constexpr const char* level_complete_analytics = "level_complete_analytics";
 inline constexpr const char* Get_Data_From_Server = "Get_Data_From_Server";
 inline constexpr const char* guided_golden_shot_AI = "guided_golden_shot_AI";
 }  // namespace scripts
 
-// Methods of those scripts (and optional steps of our own) called by name.
+// Methods of those scripts (and optional steps of our own) called by name, interned once.
 namespace methods {
-inline constexpr const char* ShowBanner = "ShowBanner";
-inline constexpr const char* HideBanner = "HideBanner";
-inline constexpr const char* ShowInterstitial = "ShowInterstitial";
-inline constexpr const char* bombard_enemies = "bombard_enemies";
-inline constexpr const char* use_medic_kit = "use_medic_kit";
-inline constexpr const char* calculate_variable_values = "calculate_variable_values";
-inline constexpr const char* click_sound = "click_sound";
-inline constexpr const char* push_level_complete_data = "push_level_complete_data";
-inline constexpr const char* check_more_inst_images = "check_more_inst_images";
-inline constexpr const char* start_your_behaviour = "start_your_behaviour";
-inline constexpr const char* oprn_rate_check = "oprn_rate_check";
+extern const engine::MessageName ShowBanner;
+extern const engine::MessageName HideBanner;
+extern const engine::MessageName ShowInterstitial;
+extern const engine::MessageName click_sound;
+extern const engine::MessageName push_level_complete_data;
+extern const engine::MessageName check_more_inst_images;
+extern const engine::MessageName start_your_behaviour;
+extern const engine::MessageName oprn_rate_check;
+extern const engine::MessageName RemoveAds;
 }  // namespace methods
 
 // Process-wide values of those scripts, as "Class.field".
@@ -122,27 +119,18 @@ inline constexpr const char* main_menu = "main_menu";
 
 // Boot, main menu and selection: what they reach by name.
 namespace scripts {
-inline constexpr const char* Language_Changer_Manager = "Language_Changer_Manager";
 inline constexpr const char* read_date = "read_date";
 }  // namespace scripts
 namespace methods {
-inline constexpr const char* SetUserConsent = "SetUserConsent";
-inline constexpr const char* Initialize = "Initialize";
-inline constexpr const char* GetText = "GetText";
-inline constexpr const char* Check_For_Release = "Check_For_Release";
+extern const engine::MessageName SetUserConsent;
+extern const engine::MessageName Initialize;
+extern const engine::MessageName Check_For_Release;
 }  // namespace methods
 namespace scenes {
 inline constexpr const char* level = "1";
 }  // namespace scenes
 
 // Languages and scene dressing: what they reach by name.
-namespace scripts {
-inline constexpr const char* main_menu_1 = "main_menu_1";
-}  // namespace scripts
-namespace methods {
-inline constexpr const char* language_selection_panel = "language_selection_panel";
-inline constexpr const char* language_has_been_changed = "language_has_been_changed";
-}  // namespace methods
 namespace prefs_keys {
 inline constexpr const char* language_selected = "language_selected";
 }  // namespace prefs_keys

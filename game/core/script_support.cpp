@@ -53,7 +53,8 @@ engine::NodeScript* find_script_named(std::string_view type_name) {
     return type ? engine::world().find_script(*type) : nullptr;
 }
 
-bool call_if(engine::NodeScript* script, std::string_view method, const engine::Value& arg) {
+bool call_if(engine::NodeScript* script, const engine::MessageName& method,
+             const engine::Value& arg) {
     return script && engine::world().call(script, method, arg);
 }
 

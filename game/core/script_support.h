@@ -28,7 +28,8 @@ engine::NodeScript* script_on(engine::SceneNode* node, std::string_view type_nam
 engine::NodeScript* find_script_named(std::string_view type_name);
 // Calls a method when the script exists (a script without the method logs a warning);
 // false otherwise.
-bool call_if(engine::NodeScript* script, std::string_view method, const engine::Value& arg = {});
+bool call_if(engine::NodeScript* script, const engine::MessageName& method,
+             const engine::Value& arg = {});
 // Asks the ad mediation manager, when it runs, for an interstitial: from the network that
 // `ad_is` names ("unity", "facebook", ...), or from any network for other texts.
 void show_interstitial(const std::string& ad_is);

@@ -16,6 +16,7 @@
 #include "game/golden/golden_effect_controller.h"
 #include "game/level/GameManager.h"
 #include "game/level/InGameGUI.h"
+#include "game/rifle/Damage.h"
 
 // Damage inputs. Every accepted hit updates the health bar and clones the blood effect; at 0
 // health or less the input's own death follows.
@@ -210,8 +211,8 @@ void enemy_controller::death_bookkeeping() {
 }
 
 void enemy_controller::hit_by_bullet(engine::SceneNode& body) {
-    const std::optional<double> carried = soldiers::number_field(body, "Damage", "Damage");
-    const int amount = carried ? static_cast<int>(*carried) : kBulletWithoutDamage;
+    const Damage* carried = body.get_script<Damage>();
+    const int amount = carried ? carried->damage : kBulletWithoutDamage;
     if (carried && amount > kBlastThreshold) {
         const glm::vec3 centre = transform().position();
         for (engine::SceneNode* other : engine::world().find_all_with_tag(tags::enemy_soldier))

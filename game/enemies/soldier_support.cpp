@@ -39,18 +39,6 @@ void face_horizontally(engine::SceneNode& node, const glm::vec3& point) {
     node.transform().set_euler({0, yaw, 0});
 }
 
-std::optional<double> number_field(const engine::SceneNode& node, std::string_view type_name,
-                                   std::string_view field) {
-    const engine::TypeInfo* type = engine::find_type(type_name);
-    if (!type) return std::nullopt;
-    const engine::NodeScript* script = node.get_script(*type);
-    const engine::FieldInfo* info = script ? type->field(field) : nullptr;
-    if (!info) return std::nullopt;
-    const engine::json value = info->get(*script);
-    if (!value.is_number()) return std::nullopt;
-    return value.get<double>();
-}
-
 bool set_projectile_target(engine::SceneNode& projectile, const glm::vec3& target) {
     for (engine::NodeScript* script : projectile.scripts()) {
         const engine::FieldInfo* info = script->type().field("target");

@@ -11,6 +11,7 @@
 #include "game/core/names.h"
 #include "game/core/saturating.h"
 #include "game/core/script_support.h"
+#include "game/enemies/store_item_controller.h"
 #include "game/golden/golden_effect_controller.h"
 #include "game/level/GameManager.h"
 #include "game/level/array_start_pos.h"
@@ -19,6 +20,7 @@
 #include "game/level/time_controller.h"
 #include "game/progress/GameManager1.h"
 #include "game/progress/game_data.h"
+#include "game/progress/menu_support.h"
 #include "game/progress/shop_support.h"
 
 namespace game {
@@ -46,8 +48,9 @@ engine::NodeScript* ad_manager() {
     return find_script_named(scripts::Advertisements);
 }
 
-engine::NodeScript* item_controller(const engine::NodeRef& node) {
-    return script_on(node.get(), scripts::store_item_controller);
+store_item_controller* item_controller(const engine::NodeRef& node) {
+    engine::SceneNode* n = node.get();
+    return n ? n->get_script<store_item_controller>() : nullptr;
 }
 
 }  // namespace
@@ -301,7 +304,8 @@ void InGameGUI::open_store_from(const engine::NodeRef& panel) {
 
 void InGameGUI::air_strike_pressed() {
     if (total_air_strikes > 0) {
-        call_if(item_controller(store_item_obj), methods::bombard_enemies);
+        if (store_item_controller* items = item_controller(store_item_obj))
+            items->bombard_enemies();
     } else {
         open_store_from(ingame_penel);
     }
@@ -309,7 +313,7 @@ void InGameGUI::air_strike_pressed() {
 
 void InGameGUI::medi_kit_pressed() {
     if (total_medic_packs > 0) {
-        call_if(item_controller(store_item_obj), methods::use_medic_kit);
+        if (store_item_controller* items = item_controller(store_item_obj)) items->use_medic_kit();
         set_active(medic_kit_btn, false);
     } else {
         open_store_from(ingame_penel);
@@ -321,7 +325,8 @@ void InGameGUI::buy_button_pressed() {
 }
 
 void InGameGUI::refresh_values() {
-    call_if(item_controller(store_item_obj), methods::calculate_variable_values);
+    if (store_item_controller* items = item_controller(store_item_obj))
+        items->calculate_variable_values();
 }
 
 void InGameGUI::reward_okay_pressed() {
@@ -425,9 +430,7 @@ void InGameGUI::show_ad_without_date_checker(const std::string& ad_is) {
 }
 
 void InGameGUI::show_ad_with_date_checker(const std::string& ad_is) {
-    const bool country_closed = engine::prefs().get_string("which_country") == "Pakistan" &&
-                                !static_flag(statics::preloadingscene_ignore_country);
-    if (country_closed || !static_flag(statics::read_date_dev_release)) return;
+    if (menu::country_gate_closed() || !static_flag(statics::read_date_dev_release)) return;
     show_ad_without_date_checker(ad_is);
 }
 

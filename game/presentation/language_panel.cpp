@@ -2,13 +2,14 @@
 
 #include "engine/prefs/pref_store.h"
 #include "game/core/names.h"
-#include "game/core/script_support.h"
+#include "game/progress/main_menu_1.h"
 
 namespace game {
 
 void language_panel::choose(int language) {
-    call_if(script_on(menu.get(), scripts::main_menu_1), methods::language_selection_panel,
-            engine::Value(language));
+    if (engine::SceneNode* n = menu.get())
+        if (auto* main_menu = n->get_script<main_menu_1>())
+            main_menu->language_selection_panel(language);
 }
 
 void language_panel::back() {

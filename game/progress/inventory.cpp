@@ -33,17 +33,14 @@ void inventory::refresh() {
 }
 
 void inventory::upgrade_pressed() {
-    engine::PrefStore& store = engine::prefs();
-    const int coins = store.get_int("total_coins", 0);
     const std::optional<int> price = shop::price_of(upgrade_price_text.get());
     if (!price) return;  // "DONE", or a text the scene got wrong: nothing to buy
-    if (coins < *price) {
+    if (!shop::spend_coins(*price)) {
         set_active(not_enough_coinobj, true);
         return;
     }
-    store.set_int(weapon_name, next_invent_no);
+    engine::prefs().set_int(weapon_name, next_invent_no);
     refresh();
-    store.set_int("total_coins", saturating_sub(coins, *price));
     for (engine::SceneNode* child : node().root()->children())
         if (child->name() == shop::Weapon_Selection) {
             engine::world().send(child, msg::show_total_coins);

@@ -7,6 +7,7 @@
 #include "game/core/script_support.h"
 #include "game/level/GameManager.h"
 #include "game/level/level_support.h"
+#include "game/presentation/Language_Changer_Manager.h"
 #include "game/progress/GameManager1.h"
 #include "game/progress/game_data.h"
 #include "game/progress/menu_support.h"
@@ -38,9 +39,7 @@ void main_menu_1::on_start() {
         set_active(level_selection_panel, true);
         Show_Banner();
     } else {
-        const bool prompt = (store.get_string("which_country") != "Pakistan" ||
-                             static_flag(statics::preloadingscene_ignore_country)) &&
-                            !store.has_key("language_selected");
+        const bool prompt = !menu::country_gate_closed() && !store.has_key("language_selected");
         if (prompt) {
             store.set_int("language_selected", 1);
             set_active(languages_panel, true);
@@ -124,8 +123,8 @@ void main_menu_1::language_change() {
 void main_menu_1::language_selection_panel(int language) {
     Hide_Banner();
     engine::prefs().set_int("language_selected", language);
-    call_if(find_script_named(scripts::Language_Changer_Manager),
-            methods::language_has_been_changed);
+    if (auto* manager = engine::world().find_script<Language_Changer_Manager>())
+        manager->language_has_been_changed();
     switch_panel(languages_panel, main_menu_panel);
     menu::send_click();
 }
@@ -159,11 +158,11 @@ void main_menu_1::close_main_menu_pressed() {
 // ---- Ads --------------------------------------------------------------------------------
 
 void main_menu_1::Show_Banner() {
-    call_if(ad_manager(), "ShowBanner");
+    call_if(ad_manager(), methods::ShowBanner);
 }
 
 void main_menu_1::Hide_Banner() {
-    call_if(ad_manager(), "HideBanner");
+    call_if(ad_manager(), methods::HideBanner);
 }
 
 void main_menu_1::show_ad_without_date_checker(const std::string& ad_is) {

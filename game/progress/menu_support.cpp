@@ -5,6 +5,7 @@
 #include "game/core/names.h"
 #include "game/core/script_support.h"
 #include "game/level/level_support.h"
+#include "game/presentation/Language_Changer_Manager.h"
 
 namespace game::menu {
 
@@ -30,12 +31,8 @@ int star_total() {
 }
 
 std::string translated(const std::string& text) {
-    engine::NodeScript* manager = find_script_named(scripts::Language_Changer_Manager);
-    if (!manager) return text;
-    engine::json result;
-    if (engine::world().call(manager, methods::GetText, text, &result) && result.is_string())
-        return result.get<std::string>();
-    return text;
+    auto* manager = engine::world().find_script<Language_Changer_Manager>();
+    return manager ? manager->GetText(text) : text;
 }
 
 bool country_gate_closed() {

@@ -128,7 +128,7 @@ void purchase_service::apply(const engine::service::PurchaseAnswer& answer) {
     if (p->remove_ads) {
         // The ad manager applies the rule itself and also hides its banner.
         if (engine::NodeScript* manager = find_script_named(scripts::Advertisements))
-            call_if(manager, shop::RemoveAds, true);
+            call_if(manager, methods::RemoveAds, true);
         else
             ads::set_ads_removed(true);
     } else if (auto* receiver = engine::world().find_script<purchase_succeeded>()) {

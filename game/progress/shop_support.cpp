@@ -5,12 +5,23 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/prefs/pref_store.h"
+#include "game/core/saturating.h"
 #include "game/progress/show_values.h"
 
 namespace game::shop {
 
 void redraw_counters() {
     for (show_values* counter : engine::world().find_scripts<show_values>()) counter->show();
+}
+
+bool spend_coins(int price) {
+    engine::PrefStore& store = engine::prefs();
+    const int coins = store.get_int("total_coins", 0);
+    if (coins < price) return false;
+    store.set_int("total_coins", saturating_sub(coins, price));
+    redraw_counters();
+    return true;
 }
 
 std::optional<int> price_of(const engine::Text* text) {

@@ -12,6 +12,9 @@ namespace game::shop {
 
 // Every counter widget of the scene shows the stored values again.
 void redraw_counters();
+// Spends stored coins: when the balance is short, false and nothing spent; otherwise the
+// balance drops by `price` and every counter shows it.
+bool spend_coins(int price);
 // The decimal integer a price text holds; nothing (and a warning) when it holds something else.
 std::optional<int> price_of(const engine::Text* text);
 // The text widget on a node (a button passes the node of its price label).

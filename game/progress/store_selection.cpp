@@ -8,6 +8,7 @@
 #include "game/core/names.h"
 #include "game/core/saturating.h"
 #include "game/core/script_support.h"
+#include "game/enemies/store_item_controller.h"
 #include "game/level/GameManager.h"
 #include "game/progress/menu_support.h"
 #include "game/progress/purchase_meta.h"
@@ -68,8 +69,8 @@ void store_selection::refresh_counts() {
     shop::redraw_counters();
     if (is_game_play)
         if (engine::SceneNode* items = tagged(tags::store_item_controller))
-            call_if(script_on(items, scripts::store_item_controller),
-                    methods::calculate_variable_values);
+            if (auto* controller = items->get_script<store_item_controller>())
+                controller->calculate_variable_values();
 }
 
 void store_selection::open_nec_panel() {
@@ -81,13 +82,11 @@ void store_selection::open_nec_panel() {
 void store_selection::buy_items(const engine::NodeRef& offer, const char* key, int& count) {
     const purchase_meta* meta = offer_of(offer);
     if (!meta) return;
-    engine::PrefStore& store = engine::prefs();
-    const int coins = store.get_int("total_coins");
-    if (coins < meta->price) {
+    if (!shop::spend_coins(meta->price)) {
         open_nec_panel();
         return;
     }
-    store.set_int("total_coins", saturating_sub(coins, meta->price));
+    engine::PrefStore& store = engine::prefs();
     // From the store, not the copy: a level may have used an item since the last refresh.
     count = saturating_add(store.get_int(key), meta->number_of_items);
     store.set_int(key, count);
@@ -107,13 +106,11 @@ void store_selection::buy_armour_pack(const engine::NodeRef& offer) {
     if (!meta) return;
     // Coins bought while the store stays open must not be lost: charge the stored balance,
     // not the copy of the last refresh.
-    total_coins = engine::prefs().get_int("total_coins");
-    if (total_coins < meta->price) {
+    if (!shop::spend_coins(meta->price)) {
         open_nec_panel();
         return;
     }
     engine::PrefStore& store = engine::prefs();
-    store.set_int("total_coins", saturating_sub(total_coins, meta->price));
     store.set_int("armour_selected", 0);
     store.set_int("armour_equipped", 1);
     refresh_counts();

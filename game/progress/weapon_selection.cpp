@@ -67,15 +67,11 @@ void weapon_selection::prev_weapon_btn_click() {
 }
 
 void weapon_selection::buy_weapon(const engine::NodeRef& price_text) {
-    engine::PrefStore& store = engine::prefs();
-    const int coins = store.get_int("total_coins", 0);
     const std::optional<int> price = shop::price_of(shop::text_on(price_text));
-    if (price && coins >= *price) {
-        store.set_int("weapons_unlocked_" + std::to_string(current_weapon), 1);
+    if (price && shop::spend_coins(*price)) {
+        engine::prefs().set_int("weapons_unlocked_" + std::to_string(current_weapon), 1);
         game_data::Instance()->set_ist_weapon_no(current_weapon);
         show_selected_weapon();
-        store.set_int("total_coins", saturating_sub(coins, *price));
-        shop::redraw_counters();
     } else if (price) {
         set_active(not_enough_coinobj, true);
     }

@@ -27,6 +27,15 @@
 #include "game/rifle/WindManager.h"
 #include "game/rifle/player_bullet_mover.h"
 
+void engine::FieldCodec<game::GunState>::from_json(const json& j, game::GunState& out,
+                                                   RefResolver& r) {
+    int v = 0;
+    FieldCodec<int>::from_json(j, v, r);
+    if (v < 0 || v > 4)
+        throw FieldError("expected a rifle state from 0 to 4, got " + std::to_string(v));
+    out = static_cast<game::GunState>(v);
+}
+
 namespace game {
 
 namespace {
@@ -97,7 +106,8 @@ void Gun::play_sound(const engine::ClipRef& clip) {
 
 void Gun::Shoot() {
     const double now = engine::game_time().time();
-    if (!Active || !(now > timefire + FireRate) || gunState != 0 || AmmoIn <= 0) return;
+    if (!Active || !(now > timefire + FireRate) || gunState != GunState::Ready || AmmoIn <= 0)
+        return;
 
     if (engine::FirstPersonController* fpc = fps_controller.get()) fpc->add_kick(KickPower);
     play_sound(SoundGunFire);
@@ -186,14 +196,14 @@ void Gun::Shoot() {
     if (SemiAuto) {
         eject_shell();
         if (Clip <= 0) {
-            gunState = 3;
+            gunState = GunState::ReloadWanted;
         } else {
             AmmoIn = clip_size_bullets;
             bullet_fired();
             Clip -= 1;
         }
     } else {
-        gunState = 1;
+        gunState = GunState::Cooldown;
         AmmoIn -= 1;
     }
     bullet_fired();
@@ -319,15 +329,15 @@ void Gun::on_update() {
 void Gun::run_state(engine::Animation& anim, float now) {
     engine::FirstPersonController* fpc = fps_controller.get();
     switch (gunState) {
-        case 0:
+        case GunState::Ready:
             if (AmmoIn > 0) break;
             if (Clip <= 0) {
-                gunState = 3;
+                gunState = GunState::ReloadWanted;
                 break;
             }
             anim.clip = BoltPose;
             anim.cross_fade(BoltPose, kPoseFade);
-            gunState = 2;
+            gunState = GunState::Bolt;
             if (Zooming && fpc) {
                 fpc->cameraRollOffset = {0, 0, 20};
                 fpc->add_kick(0.2f);
@@ -335,10 +345,10 @@ void Gun::run_state(engine::Animation& anim, float now) {
             play_sound(SoundBoltStart);
             Clip -= 1;
             break;
-        case 1:
-            if (now >= cooldowntime + CooldownTime) gunState = 0;
+        case GunState::Cooldown:
+            if (now >= cooldowntime + CooldownTime) gunState = GunState::Ready;
             break;
-        case 2: {
+        case GunState::Bolt: {
             // A clip that ran to its end keeps reading its end, so only a stopped one restarts.
             if (!anim.is_playing(BoltPose) && anim.normalized_time(BoltPose) < 1)
                 anim.play(BoltPose);
@@ -352,7 +362,7 @@ void Gun::run_state(engine::Animation& anim, float now) {
                 }
             }
             if (t > kClipDone) {
-                gunState = 0;
+                gunState = GunState::Ready;
                 AmmoIn = clip_size_bullets;
                 bullet_fired();
                 anim.cross_fade(IdlePose);
@@ -360,18 +370,18 @@ void Gun::run_state(engine::Animation& anim, float now) {
             }
             break;
         }
-        case 3:
+        case GunState::ReloadWanted:
             if (anim.has_clip(ReloadPose) && AmmoPack > 0) {
                 anim.clip = ReloadPose;
                 anim.cross_fade(ReloadPose, kPoseFade);
-                gunState = 4;
+                gunState = GunState::Reloading;
                 Zooming = false;
                 play_sound(SoundReloadStart);
             }
             break;
-        case 4:
+        case GunState::Reloading:
             if (anim.normalized_time(ReloadPose) > kClipDone) {
-                gunState = 0;
+                gunState = GunState::Ready;
                 if (InfinityAmmo) {
                     Clip = ClipSize;
                 } else {

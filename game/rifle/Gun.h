@@ -6,13 +6,23 @@
 // machine runs cooldown, the bolt action with its spent shell, and the reload. The rifle also
 // owns the scope: HUD panels, hidden model, finer look and the field of view.
 //
-// gunState: 0 ready, 1 cooldown, 2 bolt, 3 reload wanted, 4 reloading.
+// gunState is stored and read (scene files, the driver) as its number, 0 to 4.
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/assets.h"
 #include "engine/core/node.h"
+
+namespace game {
+enum class GunState { Ready = 0, Cooldown = 1, Bolt = 2, ReloadWanted = 3, Reloading = 4 };
+}
+
+template <>
+struct engine::FieldCodec<game::GunState> {
+    static json to_json(game::GunState v) { return static_cast<int>(v); }
+    static void from_json(const json& j, game::GunState& out, RefResolver& r);
+};
 
 namespace engine {
 class Animation;
@@ -84,7 +94,7 @@ class Gun : public engine::NodeScript {
     engine::TemplateRef ImpactEffect{"fx_dust"};
 
     // Run-time state.
-    int gunState = 0;
+    GunState gunState = GunState::Ready;
     int AmmoIn = 1;  // cartridges in the magazine
     int clip_size_bullets = 1;
     float timefire = 0;

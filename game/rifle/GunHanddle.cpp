@@ -59,7 +59,7 @@ void GunHanddle::Zoom() {
 
 void GunHanddle::Reload() {
     Gun* gun = CurrentGun.get();
-    if (gun && gun->gunState == 0) gun->gunState = 3;
+    if (gun && gun->gunState == GunState::Ready) gun->gunState = GunState::ReloadWanted;
 }
 
 void GunHanddle::HoldBreath(int noiseMult) {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/log.h"
+#include "game/core/names.h"
 #include "game/level/GameManager.h"
 #include "tests/engine/core/world_fixture.h"
 
@@ -33,10 +34,13 @@ TEST_F(ScriptSupportTest, MisspeltNamesWarnAbsentSubsystemsStayQuiet) {
         const char* warning;  // part of the one warning expected, or null for none
     };
     const Case cases[] = {
-        {"call of a misspelt method", [&] { game::call_if(manager, "player_daed"); },
-         "player_daed"},
+        {"call of a misspelt method",
+         [&] { game::call_if(manager, engine::MessageName("player_daed")); }, "player_daed"},
         {"call on a script that is not there",
-         [&] { game::call_if(game::script_on(&manager->node(), "Advertisements"), "ShowBanner"); },
+         [&] {
+             game::call_if(game::script_on(&manager->node(), "Advertisements"),
+                           game::methods::ShowBanner);
+         },
          nullptr},
         {"misspelt field of a known script", [&] { game::set_static("GameManager.levle_no", 3); },
          "GameManager.levle_no"},
@@ -60,7 +64,7 @@ TEST_F(ScriptSupportTest, MisspeltNamesWarnAbsentSubsystemsStayQuiet) {
     game::GameManager::level_no = 0;
     EXPECT_THAT(warnings_of([&] {
                     game::set_static("GameManager.level_no", 3);
-                    EXPECT_TRUE(game::call_if(manager, "game_win_called"));
+                    EXPECT_TRUE(game::call_if(manager, engine::MessageName("game_win_called")));
                 }),
                 ::testing::IsEmpty());
     EXPECT_EQ(game::GameManager::level_no, 3);

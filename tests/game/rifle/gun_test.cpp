@@ -118,7 +118,7 @@ class GunTest : public RifleTest {
         return -1;
     }
     void ready(Gun* gun) {
-        steps_until([&] { return gun->gunState == 0 && gun->AmmoIn > 0; });
+        steps_until([&] { return gun->gunState == game::GunState::Ready && gun->AmmoIn > 0; });
         steps(11);  // past FireRate
         heard();
     }
@@ -137,7 +137,7 @@ TEST_F(GunTest, OneCartridgeCyclesCooldownThenBolt) {
     Gun* gun = rig();
     const int bullets = gui->bullet_remaining;
     relay->shoot_pressed();
-    EXPECT_EQ(gun->gunState, 1);
+    EXPECT_EQ(gun->gunState, game::GunState::Cooldown);
     EXPECT_EQ(gun->AmmoIn, 0);
     EXPECT_EQ(gui->bullet_remaining, bullets - 1);
     relay->shoot_pressed();  // cooling down: not counted, not heard
@@ -145,12 +145,12 @@ TEST_F(GunTest, OneCartridgeCyclesCooldownThenBolt) {
     EXPECT_EQ(engine::recorded("sounds").size(), 1u);
 
     // 0.8 s of cooldown, then the bolt clip to 0.9 of its second.
-    EXPECT_NEAR(steps_until([&] { return gun->gunState != 1; }), 40, 1);
-    EXPECT_EQ(steps_until([&] { return gun->gunState == 2; }), 1);
+    EXPECT_NEAR(steps_until([&] { return gun->gunState != game::GunState::Cooldown; }), 40, 1);
+    EXPECT_EQ(steps_until([&] { return gun->gunState == game::GunState::Bolt; }), 1);
     EXPECT_EQ(gun->Clip, 29);
     EXPECT_NEAR(steps_until([&] { return gun->boltout; }), 18, 1);
     EXPECT_NE(world.find_name("Shell"), nullptr);
-    EXPECT_NEAR(steps_until([&] { return gun->gunState == 0; }), 28, 2);
+    EXPECT_NEAR(steps_until([&] { return gun->gunState == game::GunState::Ready; }), 28, 2);
     EXPECT_EQ(gun->AmmoIn, 1);
     EXPECT_EQ(heard(), (std::vector<std::string>{"set_text 0", "set_bullet_active 0",
                                                  "set_bullet_active 1"}));
@@ -164,13 +164,13 @@ TEST_F(GunTest, LargerMagazineFiresOneCooldownApartThenWorksTheBolt) {
     for (int shot = 0; shot < 3; ++shot) {
         relay->shoot_pressed();
         EXPECT_EQ(gun->AmmoIn, 2 - shot);
-        EXPECT_NEAR(steps_until([&] { return gun->gunState != 1; }), 40, 1);
+        EXPECT_NEAR(steps_until([&] { return gun->gunState != game::GunState::Cooldown; }), 40, 1);
         if (shot < 2) {
-            EXPECT_EQ(gun->gunState, 0);
+            EXPECT_EQ(gun->gunState, game::GunState::Ready);
         }
         steps(1);
     }
-    EXPECT_EQ(gun->gunState, 2);
+    EXPECT_EQ(gun->gunState, game::GunState::Bolt);
 }
 
 TEST_F(GunTest, EmptyClipReloadsAndAnEmptyReserveStopsTheRifle) {
@@ -181,16 +181,17 @@ TEST_F(GunTest, EmptyClipReloadsAndAnEmptyReserveStopsTheRifle) {
     gun->ClipSize = 30;
     relay->shoot_pressed();
     Gun::Zooming = true;
-    steps_until([&] { return gun->gunState == 4; });
+    steps_until([&] { return gun->gunState == game::GunState::Reloading; });
     EXPECT_FALSE(Gun::Zooming);
-    EXPECT_NEAR(steps_until([&] { return gun->gunState != 4; }), 46, 2);
+    EXPECT_NEAR(steps_until([&] { return gun->gunState != game::GunState::Reloading; }), 46, 2);
     EXPECT_EQ(gun->Clip, 1);  // the smaller of reserve and clip size
     EXPECT_EQ(gun->AmmoPack, 0);
     ready(gun);  // bolt with the one refill
     EXPECT_EQ(gun->Clip, 0);
     relay->shoot_pressed();
     steps(200);
-    EXPECT_EQ(gun->gunState, 3);  // no reserve left: it cannot fire again
+    EXPECT_EQ(gun->gunState,
+              game::GunState::ReloadWanted);  // no reserve left: it cannot fire again
     const int bullets = gui->bullet_remaining;
     relay->shoot_pressed();
     EXPECT_EQ(gui->bullet_remaining, bullets);
@@ -201,13 +202,13 @@ TEST_F(GunTest, SemiAutoRefillsAtOnce) {
     gun->SemiAuto = true;
     gun->Clip = 1;
     relay->shoot_pressed();
-    EXPECT_EQ(gun->gunState, 0);
+    EXPECT_EQ(gun->gunState, game::GunState::Ready);
     EXPECT_EQ(gun->AmmoIn, 2);
     EXPECT_EQ(gun->Clip, 0);
     EXPECT_NE(world.find_name("Shell"), nullptr);
     steps(11);
     relay->shoot_pressed();
-    EXPECT_EQ(gun->gunState, 3);
+    EXPECT_EQ(gun->gunState, game::GunState::ReloadWanted);
 }
 
 TEST_F(GunTest, ShotsAreClassifiedInOrder) {
