@@ -1,12 +1,10 @@
 #include "platform/purchase_service.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/codec.h"
+#include "engine/core/file_reader.h"
 #include "engine/core/log.h"
-#include "engine/core/paths.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
@@ -19,19 +17,9 @@ namespace platform {
 namespace {
 constexpr const char* kProductsFile = "purchases.json";
 constexpr const char* kSettingsFile = "purchase_settings.json";
-constexpr size_t kMaxFileBytes = 64 * 1024;
-
-std::optional<std::string> read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    return text;
-}
 
 std::optional<engine::json> parse(const std::string& text, const std::string& file) {
-    if (text.size() > kMaxFileBytes) {
+    if (text.size() > engine::file_cap::settings) {
         engine::log_error(file + ": the file is larger than 64 KiB");
         return std::nullopt;
     }
@@ -93,22 +81,30 @@ std::vector<Product> read_products(const std::string& text, const std::string& f
 void purchase_service::on_create() {
     // The services node serves every scene after the first.
     engine::world().keep_across_loads(&node());
-    if (const auto path = engine::find_content(kProductsFile)) {
-        if (const auto text = read_text(*path)) products_ = read_products(*text, path->string());
-    } else {
+    const engine::FileText products =
+        engine::read_content_file(kProductsFile, engine::file_cap::settings);
+    if (products.ok())
+        products_ = read_products(products.text, products.shown_name());
+    else if (products.missing())
         engine::log_error(std::string("content/") + kProductsFile +
                           " is missing: nothing can be bought");
-    }
+    else
+        engine::log_error(products.message() + ": nothing can be bought");
     read_settings();
 }
 
 void purchase_service::read_settings() {
     const std::filesystem::path& store_file = engine::prefs().file();
     if (store_file.empty()) return;  // an in-memory store has no data directory
-    const std::filesystem::path path = store_file.parent_path() / kSettingsFile;
-    const std::optional<std::string> text = read_text(path);
-    if (!text) return;
-    const std::optional<engine::json> doc = parse(*text, path.string());
+    const engine::FileText file =
+        engine::read_file(store_file.parent_path(), kSettingsFile, engine::file_cap::settings);
+    if (file.missing()) return;
+    const std::filesystem::path& path = file.path;
+    if (!file.ok()) {
+        engine::log_warning(file.message() + "; the store answers succeed");
+        return;
+    }
+    const std::optional<engine::json> doc = parse(file.text, path.string());
     if (!doc) return;
     if (!doc->is_object()) {
         engine::log_warning(path.string() + ": expected an object; the store answers succeed");
