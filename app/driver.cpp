@@ -233,15 +233,282 @@ json since(const json& req, const std::vector<json>& all, const char* key, F&& c
     return json{{"ok", true}, {key, out}, {"next", all.size()}};
 }
 
-}  // namespace
+// What a command sees of the driver.
+struct Session {
+    engine::World& world;
+    const Driver::Hooks& hooks;
+    const std::function<bool()>& keep_going;
+    bool& quit;
+    SelectorResolver resolver;
+    std::string cmd;
+};
 
-json Driver::frame_info() const {
-    const auto& t = world_.time();
+json frame_info(const engine::World& world) {
+    const auto& t = world.time();
     return json{{"ok", true},
                 {"frame", t.frame_count()},
                 {"time", t.time()},
                 {"realtime", t.real_time()},
                 {"timeScale", t.time_scale()}};
+}
+
+json cmd_ping(const json& req, Session& session) {
+    return json{{"ok", true}};
+}
+
+json cmd_frames(const json& req, Session& session) {
+    const long long n =
+        session.cmd == "frames"
+            ? integer_at(req, "n", 0, Driver::kMaxFrames)
+            : std::llround(number_at(req, "s", 0, Driver::kMaxFrames / 60.0) * 60.0);
+    // A stop request (a signal, the window closing) cuts a long run short.
+    for (long long i = 0; i < n && (!session.keep_going || session.keep_going()); ++i)
+        session.hooks.step_frame();
+    return frame_info(session.world);
+}
+
+json cmd_scene(const json& req, Session& session) {
+    return json{{"ok", true},
+                {"active", session.world.scenes().active_scene()},
+                {"loaded", session.world.scenes().loaded_scenes()}};
+}
+
+json cmd_load(const json& req, Session& session) {
+    const std::string scene = field_at(req, "scene").is_number()
+                                  ? std::to_string(integer_at(req, "scene", 0, 99999))
+                                  : text_at(req, "scene");
+    if (!session.world.scenes().load_now(scene)) fail("cannot load scene " + excerpt(scene));
+    return json{{"ok", true}, {"active", session.world.scenes().active_scene()}};
+}
+
+json cmd_node(const json& req, Session& session) {
+    engine::SceneNode* n = select(session.world, req);
+    json scripts = json::array(), children = json::array();
+    for (auto* s : n->scripts()) scripts.push_back(s->type().name);
+    // Each child as the step its path adds, "Text[2]" where a name repeats.
+    const size_t prefix = n->path().size() + 1;
+    for (auto* c : n->children())
+        if (!c->destroyed()) children.push_back(c->path().substr(prefix));
+    return json{{"ok", true},
+                {"name", n->name()},
+                {"path", n->path()},
+                {"tag", n->tag()},
+                {"active", n->active_self()},
+                {"activeInHierarchy", n->active_in_hierarchy()},
+                {"position", vec(n->transform().position())},
+                {"scripts", scripts},
+                {"children", children}};
+}
+
+json cmd_find(const json& req, Session& session) {
+    json paths = json::array();
+    for (auto* n : session.world.find_all_with_tag(text_at(req, "tag"))) paths.push_back(n->path());
+    return json{{"ok", true}, {"paths", paths}};
+}
+
+json cmd_get(const json& req, Session& session) {
+    engine::SceneNode* n = select(session.world, req);
+    const std::string field = text_at(req, "field");
+    if (req.contains("script") && req["script"] == "Transform") {
+        if (session.cmd == "set") transform_set(n, field, req.at("value"));
+        return json{{"ok", true}, {"value", transform_get(n, field)}};
+    }
+    engine::NodeScript* s = pick_script(n, req);
+    const engine::FieldInfo* f = s->type().field(field);
+    if (!f) fail(s->type().name + " has no field " + excerpt(field));
+    if (session.cmd == "set") f->set(*s, req.at("value"), session.resolver);
+    return json{{"ok", true}, {"value", f->get(*s)}};
+}
+
+json cmd_static(const json& req, Session& session) {
+    const std::string name = text_at(req, "name");
+    const engine::StaticValueInfo* v = engine::find_static_value(name);
+    if (!v) fail("no process-wide value " + excerpt(name));
+    if (req.contains("value")) v->set(req["value"], session.resolver);
+    return json{{"ok", true}, {"value", v->get()}};
+}
+
+json cmd_call(const json& req, Session& session) {
+    engine::SceneNode* n = select(session.world, req);
+    engine::NodeScript* s = pick_script(n, req);
+    const std::string method = text_at(req, "method");
+    const engine::MethodInfo* m = s->type().method(method);
+    if (!m) fail(s->type().name + " has no method " + excerpt(method));
+    engine::Value arg;
+    if (req.contains("arg")) {
+        arg = m->has_param ? engine::value_from_json(req["arg"], m->param, session.resolver)
+                           : engine::value_guess_from_json(req["arg"], session.resolver);
+    } else if (m->has_param) {
+        fail(method + " needs an argument (" + engine::value_kind_name(m->param) + ")");
+    }
+    json result;
+    if (!m->thunk(s, *m, arg, &result)) fail("the argument does not fit " + method);
+    json out{{"ok", true}};
+    if (m->returns_value) out["result"] = result;
+    return out;
+}
+
+json cmd_message(const json& req, Session& session) {
+    engine::SceneNode* n = select(session.world, req);
+    // Looked up, not interned: a name from outside that nobody receives adds nothing.
+    const std::string message = text_at(req, "message");
+    const uint32_t id = engine::find_interned(message);
+    engine::Value arg = req.contains("arg")
+                            ? engine::value_guess_from_json(req["arg"], session.resolver)
+                            : engine::Value{};
+    const std::string mode = req.contains("mode") ? text_at(req, "mode") : "plain";
+    if (mode != "plain" && mode != "quiet") fail("mode must be plain or quiet");
+    // A receiver refuses an argument of the wrong kind; the sender hears why.
+    std::string refused;
+    if (n->active_in_hierarchy()) {
+        for (auto* s : n->scripts()) {
+            const engine::MethodInfo* m = s->type().method(id);
+            if (!m || m->accepts(arg)) continue;
+            refused += (refused.empty() ? "" : "; ") + s->type().name + "." + message +
+                       " needs a " + engine::value_kind_name(m->param) + " argument, got " +
+                       engine::value_kind_name(kind_of(arg));
+        }
+    }
+    const bool received = session.world.send(
+        n, message, arg, mode == "plain" ? engine::SendMode::Plain : engine::SendMode::Quiet);
+    json out{{"ok", true}, {"delivered", received && refused.empty()}};
+    if (!n->active_in_hierarchy())
+        out["reason"] = "the node is inactive";
+    else if (!received)
+        out["reason"] = "no script on the node receives \"" + excerpt(message) + "\"";
+    else if (!refused.empty())
+        out["reason"] = excerpt(refused, kMaxErrorBytes);
+    return out;
+}
+
+json cmd_press(const json& req, Session& session) {
+    engine::SceneNode* n = select(session.world, req);
+    for (auto* s : n->scripts()) {
+        if (const engine::MethodInfo* m = s->type().method("press")) {
+            if (!n->active_in_hierarchy()) fail("the button is not active");
+            m->thunk(s, *m, engine::Value{}, nullptr);
+            return json{{"ok", true}};
+        }
+    }
+    fail("node " + excerpt(n->path()) + " has no button");
+}
+
+json cmd_touch(const json& req, Session& session) {
+    const auto id = static_cast<int>(optional_integer_at(req, "id", 0, 0, 1000));
+    const auto x = static_cast<float>(number_at(req, "x", -1e6, 1e6));
+    const auto y = static_cast<float>(number_at(req, "y", -1e6, 1e6));
+    engine::input().push_touch(id, phase_of(text_at(req, "phase")), {x, y});
+    return json{{"ok", true}};
+}
+
+json cmd_key(const json& req, Session& session) {
+    engine::input().push_key(text_at(req, "key"), flag_at(req, "down"));
+    return json{{"ok", true}};
+}
+
+json cmd_prefs(const json& req, Session& session) {
+    const std::string key = text_at(req, "key");
+    auto& p = engine::prefs();
+    auto kind = p.kind(key);
+    json out{{"ok", true}, {"exists", kind.has_value()}};
+    if (!kind) {
+        out["type"] = nullptr;
+        out["value"] = nullptr;
+    } else if (*kind == engine::PrefStore::Kind::Int) {
+        out["type"] = "int";
+        out["value"] = p.get_int(key);
+    } else if (*kind == engine::PrefStore::Kind::Float) {
+        out["type"] = "float";
+        out["value"] = p.get_float(key);
+    } else {
+        out["type"] = "string";
+        out["value"] = p.get_string(key);
+    }
+    return out;
+}
+
+json cmd_prefs_set(const json& req, Session& session) {
+    const std::string key = text_at(req, "key"), type = text_at(req, "type");
+    auto& p = engine::prefs();
+    if (type == "int")
+        p.set_int(key, static_cast<int32_t>(integer_at(req, "value", INT32_MIN, INT32_MAX)));
+    else if (type == "float")
+        p.set_float(key, static_cast<float>(number_at(req, "value", -FLT_MAX, FLT_MAX)));
+    else if (type == "string")
+        p.set_string(key, text_at(req, "value"));
+    else
+        fail("type must be int, float or string");
+    return json{{"ok", true}};
+}
+
+json cmd_log(const json& req, Session& session) {
+    // `since` is a cursor over every line written; lines that left the ring are skipped.
+    const auto& lines = engine::log_lines();
+    const size_t first = engine::log_first_index();
+    const size_t from =
+        std::max(static_cast<size_t>(optional_integer_at(req, "since", 0, 0, INT64_MAX)), first);
+    json out = json::array();
+    for (size_t i = from - first; i < lines.size(); ++i)
+        out.push_back(
+            json{{"level", engine::log_level_name(lines[i].level)}, {"text", lines[i].text}});
+    return json{{"ok", true}, {"lines", out}, {"next", engine::log_end_index()}};
+}
+
+json cmd_sounds(const json& req, Session& session) {
+    return since(req, engine::recorded(session.cmd), session.cmd.c_str(),
+                 [](const json& j) { return j; });
+}
+
+json cmd_screenshot(const json& req, Session& session) {
+    if (!session.hooks.screenshot) fail("screenshots need the renderer");
+    if (!session.hooks.screenshot(text_at(req, "file"))) fail("cannot write the screenshot");
+    return json{{"ok", true}};
+}
+
+json cmd_quit(const json& req, Session& session) {
+    session.quit = true;
+    const std::string failure = session.hooks.save ? session.hooks.save() : std::string();
+    if (!failure.empty())
+        return json{{"ok", false}, {"error", "progress could not be saved: " + failure}};
+    return json{{"ok", true}};
+}
+
+using Command = json (*)(const json& req, Session& session);
+// Every command of the protocol, by its "cmd".
+const std::pair<std::string_view, Command> kCommands[] = {
+    {"ping", cmd_ping},
+    {"frames", cmd_frames},
+    {"seconds", cmd_frames},
+    {"scene", cmd_scene},
+    {"load", cmd_load},
+    {"node", cmd_node},
+    {"find", cmd_find},
+    {"get", cmd_get},
+    {"set", cmd_get},
+    {"static", cmd_static},
+    {"call", cmd_call},
+    {"message", cmd_message},
+    {"press", cmd_press},
+    {"touch", cmd_touch},
+    {"key", cmd_key},
+    {"prefs", cmd_prefs},
+    {"prefs_set", cmd_prefs_set},
+    {"log", cmd_log},
+    {"sounds", cmd_sounds},
+    {"events", cmd_sounds},
+    {"links", cmd_sounds},
+    {"screenshot", cmd_screenshot},
+    {"quit", cmd_quit},
+};
+
+}  // namespace
+
+json Driver::handle(const json& req, bool& quit) {
+    const std::string cmd = req["cmd"];
+    Session session{world_, hooks_, keep_going_, quit, SelectorResolver(world_), cmd};
+    for (const auto& [name, command] : kCommands)
+        if (name == cmd) return command(req, session);
+    fail("unknown command " + excerpt(cmd));
 }
 
 std::string Driver::handle_line(const std::string& line, bool& quit) {
@@ -288,207 +555,6 @@ void Driver::serve(std::istream& in, std::ostream& out, const std::function<bool
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         out << handle_line(line, quit) << std::endl;
     }
-}
-
-json Driver::handle(const json& req, bool& quit) {
-    const std::string cmd = req["cmd"];
-    SelectorResolver resolver(world_);
-    if (cmd == "ping") return json{{"ok", true}};
-    if (cmd == "frames" || cmd == "seconds") {
-        const long long n = cmd == "frames"
-                                ? integer_at(req, "n", 0, kMaxFrames)
-                                : std::llround(number_at(req, "s", 0, kMaxFrames / 60.0) * 60.0);
-        // A stop request (a signal, the window closing) cuts a long run short.
-        for (long long i = 0; i < n && (!keep_going_ || keep_going_()); ++i) hooks_.step_frame();
-        return frame_info();
-    }
-    if (cmd == "scene") {
-        return json{{"ok", true},
-                    {"active", world_.scenes().active_scene()},
-                    {"loaded", world_.scenes().loaded_scenes()}};
-    }
-    if (cmd == "load") {
-        const std::string scene = field_at(req, "scene").is_number()
-                                      ? std::to_string(integer_at(req, "scene", 0, 99999))
-                                      : text_at(req, "scene");
-        if (!world_.scenes().load_now(scene)) fail("cannot load scene " + excerpt(scene));
-        return json{{"ok", true}, {"active", world_.scenes().active_scene()}};
-    }
-    if (cmd == "node") {
-        engine::SceneNode* n = select(world_, req);
-        json scripts = json::array(), children = json::array();
-        for (auto* s : n->scripts()) scripts.push_back(s->type().name);
-        // Each child as the step its path adds, "Text[2]" where a name repeats.
-        const size_t prefix = n->path().size() + 1;
-        for (auto* c : n->children())
-            if (!c->destroyed()) children.push_back(c->path().substr(prefix));
-        return json{{"ok", true},
-                    {"name", n->name()},
-                    {"path", n->path()},
-                    {"tag", n->tag()},
-                    {"active", n->active_self()},
-                    {"activeInHierarchy", n->active_in_hierarchy()},
-                    {"position", vec(n->transform().position())},
-                    {"scripts", scripts},
-                    {"children", children}};
-    }
-    if (cmd == "find") {
-        json paths = json::array();
-        for (auto* n : world_.find_all_with_tag(text_at(req, "tag"))) paths.push_back(n->path());
-        return json{{"ok", true}, {"paths", paths}};
-    }
-    if (cmd == "get" || cmd == "set") {
-        engine::SceneNode* n = select(world_, req);
-        const std::string field = text_at(req, "field");
-        if (req.contains("script") && req["script"] == "Transform") {
-            if (cmd == "set") transform_set(n, field, req.at("value"));
-            return json{{"ok", true}, {"value", transform_get(n, field)}};
-        }
-        engine::NodeScript* s = pick_script(n, req);
-        const engine::FieldInfo* f = s->type().field(field);
-        if (!f) fail(s->type().name + " has no field " + excerpt(field));
-        if (cmd == "set") f->set(*s, req.at("value"), resolver);
-        return json{{"ok", true}, {"value", f->get(*s)}};
-    }
-    if (cmd == "static") {
-        const std::string name = text_at(req, "name");
-        const engine::StaticValueInfo* v = engine::find_static_value(name);
-        if (!v) fail("no process-wide value " + excerpt(name));
-        if (req.contains("value")) v->set(req["value"], resolver);
-        return json{{"ok", true}, {"value", v->get()}};
-    }
-    if (cmd == "call") {
-        engine::SceneNode* n = select(world_, req);
-        engine::NodeScript* s = pick_script(n, req);
-        const std::string method = text_at(req, "method");
-        const engine::MethodInfo* m = s->type().method(method);
-        if (!m) fail(s->type().name + " has no method " + excerpt(method));
-        engine::Value arg;
-        if (req.contains("arg")) {
-            arg = m->has_param ? engine::value_from_json(req["arg"], m->param, resolver)
-                               : engine::value_guess_from_json(req["arg"], resolver);
-        } else if (m->has_param) {
-            fail(method + " needs an argument (" + engine::value_kind_name(m->param) + ")");
-        }
-        json result;
-        if (!m->thunk(s, *m, arg, &result)) fail("the argument does not fit " + method);
-        json out{{"ok", true}};
-        if (m->returns_value) out["result"] = result;
-        return out;
-    }
-    if (cmd == "message") {
-        engine::SceneNode* n = select(world_, req);
-        const engine::MessageName message(text_at(req, "message"));
-        engine::Value arg = req.contains("arg")
-                                ? engine::value_guess_from_json(req["arg"], resolver)
-                                : engine::Value{};
-        const std::string mode = req.contains("mode") ? text_at(req, "mode") : "plain";
-        if (mode != "plain" && mode != "quiet") fail("mode must be plain or quiet");
-        // A receiver refuses an argument of the wrong kind; the sender hears why.
-        std::string refused;
-        if (n->active_in_hierarchy()) {
-            for (auto* s : n->scripts()) {
-                const engine::MethodInfo* m = s->type().method(message.id());
-                if (!m || m->accepts(arg)) continue;
-                refused += (refused.empty() ? "" : "; ") + s->type().name + "." + message.str() +
-                           " needs a " + engine::value_kind_name(m->param) + " argument, got " +
-                           engine::value_kind_name(kind_of(arg));
-            }
-        }
-        const bool received = world_.send(
-            n, message, arg, mode == "plain" ? engine::SendMode::Plain : engine::SendMode::Quiet);
-        json out{{"ok", true}, {"delivered", received && refused.empty()}};
-        if (!n->active_in_hierarchy())
-            out["reason"] = "the node is inactive";
-        else if (!received)
-            out["reason"] = "no script on the node receives \"" + excerpt(message.str()) + "\"";
-        else if (!refused.empty())
-            out["reason"] = excerpt(refused, kMaxErrorBytes);
-        return out;
-    }
-    if (cmd == "press") {
-        engine::SceneNode* n = select(world_, req);
-        for (auto* s : n->scripts()) {
-            if (const engine::MethodInfo* m = s->type().method("press")) {
-                if (!n->active_in_hierarchy()) fail("the button is not active");
-                m->thunk(s, *m, engine::Value{}, nullptr);
-                return json{{"ok", true}};
-            }
-        }
-        fail("node " + excerpt(n->path()) + " has no button");
-    }
-    if (cmd == "touch") {
-        const auto id = static_cast<int>(optional_integer_at(req, "id", 0, 0, 1000));
-        const auto x = static_cast<float>(number_at(req, "x", -1e6, 1e6));
-        const auto y = static_cast<float>(number_at(req, "y", -1e6, 1e6));
-        engine::input().push_touch(id, phase_of(text_at(req, "phase")), {x, y});
-        return json{{"ok", true}};
-    }
-    if (cmd == "key") {
-        engine::input().push_key(text_at(req, "key"), flag_at(req, "down"));
-        return json{{"ok", true}};
-    }
-    if (cmd == "prefs") {
-        const std::string key = text_at(req, "key");
-        auto& p = engine::prefs();
-        auto kind = p.kind(key);
-        json out{{"ok", true}, {"exists", kind.has_value()}};
-        if (!kind) {
-            out["type"] = nullptr;
-            out["value"] = nullptr;
-        } else if (*kind == engine::PrefStore::Kind::Int) {
-            out["type"] = "int";
-            out["value"] = p.get_int(key);
-        } else if (*kind == engine::PrefStore::Kind::Float) {
-            out["type"] = "float";
-            out["value"] = p.get_float(key);
-        } else {
-            out["type"] = "string";
-            out["value"] = p.get_string(key);
-        }
-        return out;
-    }
-    if (cmd == "prefs_set") {
-        const std::string key = text_at(req, "key"), type = text_at(req, "type");
-        auto& p = engine::prefs();
-        if (type == "int")
-            p.set_int(key, static_cast<int32_t>(integer_at(req, "value", INT32_MIN, INT32_MAX)));
-        else if (type == "float")
-            p.set_float(key, static_cast<float>(number_at(req, "value", -FLT_MAX, FLT_MAX)));
-        else if (type == "string")
-            p.set_string(key, text_at(req, "value"));
-        else
-            fail("type must be int, float or string");
-        return json{{"ok", true}};
-    }
-    if (cmd == "log") {
-        // `since` is a cursor over every line written; lines that left the ring are skipped.
-        const auto& lines = engine::log_lines();
-        const size_t first = engine::log_first_index();
-        const size_t from = std::max(
-            static_cast<size_t>(optional_integer_at(req, "since", 0, 0, INT64_MAX)), first);
-        json out = json::array();
-        for (size_t i = from - first; i < lines.size(); ++i)
-            out.push_back(
-                json{{"level", engine::log_level_name(lines[i].level)}, {"text", lines[i].text}});
-        return json{{"ok", true}, {"lines", out}, {"next", engine::log_end_index()}};
-    }
-    if (cmd == "sounds" || cmd == "events" || cmd == "links") {
-        return since(req, engine::recorded(cmd), cmd.c_str(), [](const json& j) { return j; });
-    }
-    if (cmd == "screenshot") {
-        if (!hooks_.screenshot) fail("screenshots need the renderer");
-        if (!hooks_.screenshot(text_at(req, "file"))) fail("cannot write the screenshot");
-        return json{{"ok", true}};
-    }
-    if (cmd == "quit") {
-        quit = true;
-        const std::string failure = hooks_.save ? hooks_.save() : std::string();
-        if (!failure.empty())
-            return json{{"ok", false}, {"error", "progress could not be saved: " + failure}};
-        return json{{"ok", true}};
-    }
-    fail("unknown command " + excerpt(cmd));
 }
 
 }  // namespace app

@@ -34,7 +34,6 @@ class Driver {
   private:
     static bool read_line(std::istream& in, std::string& line);
     engine::json handle(const engine::json& req, bool& quit);
-    engine::json frame_info() const;
 
     engine::World& world_;
     Hooks hooks_;

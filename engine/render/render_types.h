@@ -1,7 +1,8 @@
 #pragma once
 // What the renderer draws, as plain data rebuilt every frame by whoever walks the scene.
 // World space is left-handed, y up, z forward: a camera at the origin with identity rotation
-// looks along +z with +x to its right. Sizes and angles follow common engines.
+// looks along +z with +x to its right. Sizes are in metres, angles in degrees, and a
+// camera's field of view is the vertical one.
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>

@@ -1,8 +1,8 @@
 #pragma once
 // Canvas: the root of a screen-space widget tree. Widgets are designed in reference
 // pixels (1280x720, landscape); the canvas scales them to the real screen by the
-// geometric blend of the width and height ratios, as common engines' "scale with screen
-// size, match width or height" does: match 0 follows the width, 1 the height.
+// geometric blend of the width and height ratios, weighted by `matchWidthOrHeight`: 0 follows the
+// width, 1 the height, 0.5 the two equally, so a phone of any shape keeps the layout's proportions.
 //
 // The canvas drives its node's transform: position at the screen centre, uniform scale
 // equal to the scale factor, so a widget's world position is its pivot in screen pixels.

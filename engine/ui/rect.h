@@ -1,5 +1,5 @@
 #pragma once
-// Rect: the layout of one widget, with the meaning of common engines' rect transforms.
+// Rect: the layout of one widget inside its parent's rect, by anchors, pivot and size.
 //
 //   anchorMin, anchorMax  corners of the anchor box, as fractions of the parent's rect
 //   pivot                 the widget's own reference point, as a fraction of its rect

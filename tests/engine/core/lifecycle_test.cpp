@@ -107,7 +107,7 @@ TEST_F(WorldTest, TransformParentingKeepsWorldPose) {
     child->transform().set_position({10, 0, 5});
     child->set_parent(parent);
     EXPECT_NEAR(child->transform().position().z, 5, 1e-4);
-    // Yaw 90 turns forward (+z) to +x, as in the engines the game was designed for.
+    // Yaw 90 turns forward (+z) to +x: left-handed, y up, as the scenes are laid out.
     EXPECT_NEAR(parent->transform().forward().x, 1, 1e-5);
     EXPECT_NEAR(child->transform().local_position().x, -5, 1e-4);
     auto e = engine::euler_from_quat(engine::quat_from_euler({30, 200, 10}));
