@@ -18,6 +18,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/prefs/pref_key.h"
+
 namespace engine {
 
 class PrefStore {
@@ -42,6 +44,17 @@ class PrefStore {
     void set_int(std::string_view key, int32_t v);
     void set_float(std::string_view key, float v);
     void set_string(std::string_view key, std::string_view v);
+
+    // The same through a typed key (pref_key.h): a read falls back to the key's own default.
+    bool has(const PrefKey<int32_t>& k) const { return has_key(k.name); }
+    bool has(const PrefKey<float>& k) const { return has_key(k.name); }
+    bool has(const PrefKey<const char*>& k) const { return has_key(k.name); }
+    int32_t get(const PrefKey<int32_t>& k) const { return get_int(k.name, k.fallback); }
+    float get(const PrefKey<float>& k) const { return get_float(k.name, k.fallback); }
+    std::string get(const PrefKey<const char*>& k) const { return get_string(k.name, k.fallback); }
+    void set(const PrefKey<int32_t>& k, int32_t v) { set_int(k.name, v); }
+    void set(const PrefKey<float>& k, float v) { set_float(k.name, v); }
+    void set(const PrefKey<const char*>& k, std::string_view v) { set_string(k.name, v); }
 
     // True while there are changes that save() has not written.
     bool dirty() const;

@@ -6,11 +6,11 @@
 namespace game::ads {
 
 bool ads_removed() {
-    return engine::prefs().get_int(shop::RemoveAds) == 1;
+    return engine::prefs().get(keys::RemoveAds) == 1;
 }
 
 void set_ads_removed(bool removed) {
-    engine::prefs().set_int(shop::RemoveAds, removed ? 1 : 0);
+    engine::prefs().set(keys::RemoveAds, removed ? 1 : 0);
 }
 
 }  // namespace game::ads

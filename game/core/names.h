@@ -3,6 +3,7 @@
 // and every script, method and process-wide value reached by name, that scripts use to find
 // and talk to one another.
 #include "engine/core/registry.h"
+#include "engine/prefs/pref_key.h"
 
 namespace game {
 
@@ -109,7 +110,6 @@ inline constexpr const char* read_date_dev_release = "read_date.dev_release";
 namespace shop {
 // The shop panel's node name, where upgrade widgets send "show_total_coins".
 inline constexpr const char* Weapon_Selection = "Weapon_Selection";
-inline constexpr const char* RemoveAds = "RemoveAds";
 }  // namespace shop
 
 // Scenes left to by name.
@@ -131,8 +131,52 @@ inline constexpr const char* level = "1";
 }  // namespace scenes
 
 // Languages and scene dressing: what they reach by name.
-namespace prefs_keys {
-inline constexpr const char* language_selected = "language_selected";
-}  // namespace prefs_keys
+
+// Stored keys, each with its type and the value a read gives while it is missing. The boot
+// scene's first-start values are a separate matter (preloadingscene).
+namespace keys {
+inline constexpr engine::PrefKey<int> Admob_ad_count{"Admob_ad_count", 0};
+inline constexpr engine::PrefKey<int> ads_bought{"ads_bought", 0};
+inline constexpr engine::PrefKey<int> air_strike_count{"air_strike_count", 0};
+inline constexpr engine::PrefKey<int> armour_equipped{"armour_equipped", 0};
+inline constexpr engine::PrefKey<int> armour_selected{"armour_selected", 0};
+inline constexpr engine::PrefKey<const char*> Audio{"Audio", ""};
+inline constexpr engine::PrefKey<int> Banner_ad_count{"Banner_ad_count", 0};
+inline constexpr engine::PrefKey<int> CcpaConsent{"CcpaConsent", 0};
+inline constexpr engine::PrefKey<int> consent{"consent", 0};
+inline constexpr engine::PrefKey<float> fake_loading_time_factor{"fake_loading_time_factor", 0};
+inline constexpr engine::PrefKey<int> First_notification_open{"First_notification_open", 0};
+inline constexpr engine::PrefKey<int> grenade_count{"grenade_count", 0};
+inline constexpr engine::PrefKey<int> Home_ad_count{"Home_ad_count", 0};
+inline constexpr engine::PrefKey<int> language_selected{"language_selected", 0};
+inline constexpr engine::PrefKey<float> level_end_total_fps{"level_end_total_fps", 0};
+inline constexpr engine::PrefKey<int> level_start_count{"level_start_count", 0};
+inline constexpr engine::PrefKey<int> levels_unlocked{"levels_unlocked", 0};
+inline constexpr engine::PrefKey<int> medic_pack_count{"medic_pack_count", 0};
+inline constexpr engine::PrefKey<const char*> Music{"Music", ""};
+inline constexpr engine::PrefKey<float> music_value{"music_value", 0};
+inline constexpr engine::PrefKey<int> rate_us_pressed{"rate_us_pressed", 0};
+inline constexpr engine::PrefKey<int> rate_us_propmt{"rate_us_propmt", 0};
+inline constexpr engine::PrefKey<int> Reward_ad_count{"Reward_ad_count", 0};
+inline constexpr engine::PrefKey<int> RemoveAds{"RemoveAds", 0};
+inline constexpr engine::PrefKey<int> rocket_count{"rocket_count", 0};
+inline constexpr engine::PrefKey<int> Second_notification_open{"Second_notification_open", 0};
+inline constexpr engine::PrefKey<int> shield_count{"shield_count", 0};
+inline constexpr engine::PrefKey<float> sen_value{"sen_value", 0};
+inline constexpr engine::PrefKey<float> sound_value{"sound_value", 0};
+inline constexpr engine::PrefKey<const char*> stars_value1{"stars_value1", ""};
+inline constexpr engine::PrefKey<const char*> stars_value2{"stars_value2", ""};
+inline constexpr engine::PrefKey<const char*> stars_value3{"stars_value3", ""};
+inline constexpr engine::PrefKey<int> Third_notification_open{"Third_notification_open", 0};
+inline constexpr engine::PrefKey<int> total_coins{"total_coins", 0};
+inline constexpr engine::PrefKey<int> tut{"tut", 0};
+inline constexpr engine::PrefKey<int> tutorial{"tutorial", 0};
+inline constexpr engine::PrefKey<int> Unity_ad_count{"Unity_ad_count", 0};
+inline constexpr engine::PrefKey<int> UserConsent{"UserConsent", 0};
+inline constexpr engine::PrefKey<int> video_watched{"video_watched", 0};
+inline constexpr engine::PrefKey<int> weapon_sel_1{"weapon_sel_1", 0};
+inline constexpr engine::PrefKey<const char*> which_country{"which_country", ""};
+inline constexpr engine::PrefKey<int> yes_no_rate_us{"yes_no_rate_us", 0};
+}  // namespace keys
 
 }  // namespace game

@@ -29,13 +29,13 @@ float player_damage_controller::starting_damage(int armour) {
 
 void player_damage_controller::on_start() {
     engine::PrefStore& prefs = engine::prefs();
-    const int armour = prefs.get_int("armour_selected", 0);
+    const int armour = prefs.get(keys::armour_selected);
     overall_damage = starting_damage(armour);
     if (armour != -1) {
         // The armour serves one level only.
         const std::string count_key = "shield_" + std::to_string(armour);
         prefs.set_int(count_key, std::max(0, prefs.get_int(count_key, 0) - 1));
-        prefs.set_int("armour_selected", -1);
+        prefs.set(keys::armour_selected, -1);
     }
     can_damage = true;
     if (engine::Image* overlay = damage_shower_texture.get()) {

@@ -12,12 +12,8 @@
 namespace game {
 
 namespace {
-constexpr const char* kAirStrikes = "air_strike_count";
-constexpr const char* kMedicPacks = "medic_pack_count";
-constexpr const char* kShields = "shield_count";
-
-void seed(engine::PrefStore& prefs, const char* key, int value) {
-    if (!prefs.has_key(key)) prefs.set_int(key, value);
+void seed(engine::PrefStore& prefs, const engine::PrefKey<int>& key, int value) {
+    if (!prefs.has(key)) prefs.set(key, value);
 }
 }  // namespace
 
@@ -27,9 +23,9 @@ void store_item_controller::on_create() {
 
 void store_item_controller::set_player_prefs() {
     engine::PrefStore& prefs = engine::prefs();
-    seed(prefs, kAirStrikes, 1);
-    seed(prefs, kMedicPacks, 1);
-    seed(prefs, kShields, 0);
+    seed(prefs, keys::air_strike_count, 1);
+    seed(prefs, keys::medic_pack_count, 1);
+    seed(prefs, keys::shield_count, 0);
 }
 
 void store_item_controller::on_start() {
@@ -41,9 +37,9 @@ void store_item_controller::on_start() {
 
 void store_item_controller::calculate_variable_values() {
     const engine::PrefStore& prefs = engine::prefs();
-    air_strike_count = prefs.get_int(kAirStrikes, 0);
-    medic_pack_count = prefs.get_int(kMedicPacks, 0);
-    shield_count = prefs.get_int(kShields, 0);
+    air_strike_count = prefs.get(keys::air_strike_count);
+    medic_pack_count = prefs.get(keys::medic_pack_count);
+    shield_count = prefs.get(keys::shield_count);
     set_gui_values();
 }
 
@@ -61,7 +57,7 @@ void store_item_controller::bombard_enemies() {
 }
 
 void store_item_controller::consume_air_strike() {
-    if (air_strike_count > 0) engine::prefs().set_int(kAirStrikes, --air_strike_count);
+    if (air_strike_count > 0) engine::prefs().set(keys::air_strike_count, --air_strike_count);
     set_gui_values();
 }
 
@@ -69,7 +65,7 @@ void store_item_controller::use_medic_kit() {
     engine::SceneNode* p = player.get();
     if (!p || medic_pack_count <= 0) return;
     engine::world().send(p, msg::use_medic_kit);
-    engine::prefs().set_int(kMedicPacks, --medic_pack_count);
+    engine::prefs().set(keys::medic_pack_count, --medic_pack_count);
     set_gui_values();
 }
 

@@ -68,7 +68,7 @@ void InGameGUI::on_start() {
     ads_obj = tagged(tags::ads_obj);
     can_fire = false;
     auto& prefs = engine::prefs();
-    if (!prefs.has_key("video_watched")) prefs.set_int("video_watched", 0);
+    if (!prefs.has(keys::video_watched)) prefs.set(keys::video_watched, 0);
     // Full health, unless the player's health has already reported (armour) this frame.
     if (!health_reported_) health_changes(0);
     game_manager = node().get_script<GameManager>();
@@ -355,7 +355,7 @@ void InGameGUI::calculate_scores() {
                                        2 * int64_t{add_bullets} + saturating_int(time_remain)) /
                                       2);
         coins_total = total_coins;
-        prefs.set_int("total_coins", saturating_add(prefs.get_int("total_coins"), total_coins));
+        prefs.set(keys::total_coins, saturating_add(prefs.get(keys::total_coins), total_coins));
 
         set_active(level_success_panel, true);
         engine::SceneNode* won_panel = level_success_panel.get();
@@ -365,14 +365,14 @@ void InGameGUI::calculate_scores() {
         if (panel) level_success::is_effect_completed = false;
 
         // The store's first-start value; a level scene started on its own reads it too.
-        const int unlocked = prefs.get_int("levels_unlocked", 1);
+        const int unlocked = prefs.get_int(keys::levels_unlocked.name, 1);
         if (level_no >= unlocked) {
             call_if(script_on(level_success_panel.get(), scripts::level_complete_analytics),
                     methods::push_level_complete_data, level_no);
             for (const Milestone& m : kMilestones)
                 if (m.unlocked == unlocked)
                     start_task(&InGameGUI::show_reward, m.medic_kits, m.air_strikes);
-            prefs.set_int("levels_unlocked", saturating_add(unlocked, 1));
+            prefs.set(keys::levels_unlocked, saturating_add(unlocked, 1));
         }
         set_active(ingame_penel, false);
         set_active(pause_panel, false);
@@ -393,10 +393,10 @@ void InGameGUI::calculate_scores() {
 engine::Task InGameGUI::show_reward(int medi_kit_rewarded, int air_strike_rewarded) {
     while (!level_success::is_effect_completed) co_await engine::next_frame();
     auto& prefs = engine::prefs();
-    prefs.set_int("medic_pack_count",
-                  saturating_add(prefs.get_int("medic_pack_count"), medi_kit_rewarded));
-    prefs.set_int("air_strike_count",
-                  saturating_add(prefs.get_int("air_strike_count"), air_strike_rewarded));
+    prefs.set(keys::medic_pack_count,
+              saturating_add(prefs.get(keys::medic_pack_count), medi_kit_rewarded));
+    prefs.set(keys::air_strike_count,
+              saturating_add(prefs.get(keys::air_strike_count), air_strike_rewarded));
     set_active(reward_panel, true);
     show_text(item_1_reward, std::to_string(medi_kit_rewarded));
     show_text(item_2_reward, std::to_string(air_strike_rewarded));
@@ -408,7 +408,7 @@ void InGameGUI::coins_increased() {
 
 void InGameGUI::reward_video_add_coins() {
     auto& prefs = engine::prefs();
-    prefs.set_int("total_coins", saturating_add(prefs.get_int("total_coins"), total_coins));
+    prefs.set(keys::total_coins, saturating_add(prefs.get(keys::total_coins), total_coins));
     set_active(doubled_panel, true);
     total_coins = saturating_mul(total_coins, 2);
     show_text(double_coins_text, std::to_string(total_coins));

@@ -160,7 +160,7 @@ void game_starter::start_the_game() {
     }
     set_active(start_panel, false);
     set_active(ingame_panel, game_mode != 1);
-    if (engine::prefs().get_int("tutorial", 0) != 1) set_active(add_bullets, true);
+    if (engine::prefs().get(keys::tutorial) != 1) set_active(add_bullets, true);
     set_enabled(false);
 }
 

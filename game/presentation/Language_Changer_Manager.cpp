@@ -37,7 +37,7 @@ void Language_Changer_Manager::language_has_been_changed() {
 }
 
 void Language_Changer_Manager::load_table() {
-    Current_Language_Number = engine::prefs().get_int(prefs_keys::language_selected, 0);
+    Current_Language_Number = engine::prefs().get(keys::language_selected);
     lang_dictionary.clear();
     key_text_dictionary.clear();
     warned_keys_.clear();
@@ -92,7 +92,7 @@ void Language_Changer_Manager::load_table() {
 std::string Language_Changer_Manager::GetText(const std::string& key) {
     // The table changes only on language_has_been_changed; a number stored without that
     // call finds no table and shows the base texts.
-    Current_Language_Number = engine::prefs().get_int(prefs_keys::language_selected, 0);
+    Current_Language_Number = engine::prefs().get(keys::language_selected);
     if (lang_dictionary.count(Current_Language_Number)) {
         const auto it = key_text_dictionary.find(key);
         if (it != key_text_dictionary.end() && !it->second.empty()) {

@@ -2,12 +2,13 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/prefs/pref_store.h"
+#include "game/core/names.h"
 #include "game/progress/GameManager1.h"
 
 namespace game {
 
 void AudioPause::load() {
-    GameManager1::isSoundMute = engine::prefs().get_string("Audio") == "yes";
+    GameManager1::isSoundMute = engine::prefs().get(keys::Audio) == "yes";
     apply();
 }
 

@@ -1,12 +1,13 @@
 #include "game/progress/GameManager1.h"
 
 #include "engine/prefs/pref_store.h"
+#include "game/core/names.h"
 
 namespace game {
 
 void GameManager1::load_mute_flags() {
-    isMusicMute = engine::prefs().get_string("Music") == "yes";
-    isSoundMute = engine::prefs().get_string("Audio") == "yes";
+    isMusicMute = engine::prefs().get(keys::Music) == "yes";
+    isSoundMute = engine::prefs().get(keys::Audio) == "yes";
 }
 
 }  // namespace game

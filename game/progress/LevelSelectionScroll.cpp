@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "game/core/names.h"
 #include "game/progress/level_selection_locking.h"
 #include "game/progress/mission_sel_locking.h"
 
@@ -25,7 +26,7 @@ engine::Task LevelSelectionScroll::begin_scroll() {
             break;
         }
     }
-    UnLocked_Level = engine::prefs().get_int("levels_unlocked");
+    UnLocked_Level = engine::prefs().get(keys::levels_unlocked);
     if (UnLocked_Level > mission_sel_locking::levels_in_mission) UnLocked_Level = 1;
     engine::SceneNode* reference = Com1.get();
     engine::SceneNode* target =

@@ -1,6 +1,7 @@
 #include "game/progress/game_data.h"
 
 #include "engine/prefs/pref_store.h"
+#include "game/core/names.h"
 #include "game/progress/singleton.h"
 
 namespace game {
@@ -14,12 +15,12 @@ void game_data::set_Instance(engine::NodeScript* object) {
 
 int game_data::get_ist_weapon_no() {
     auto& p = engine::prefs();
-    if (!p.has_key("weapon_sel_1")) p.set_int("weapon_sel_1", 1);
-    return p.get_int("weapon_sel_1");
+    if (!p.has(keys::weapon_sel_1)) p.set(keys::weapon_sel_1, 1);
+    return p.get(keys::weapon_sel_1);
 }
 
 void game_data::set_ist_weapon_no(int n) {
-    engine::prefs().set_int("weapon_sel_1", n);
+    engine::prefs().set(keys::weapon_sel_1, n);
 }
 
 }  // namespace game

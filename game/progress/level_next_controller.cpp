@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/prefs/pref_store.h"
+#include "game/core/names.h"
 #include "game/core/script_support.h"
 #include "game/level/level_support.h"
 #include "game/progress/menu_support.h"
@@ -12,7 +13,7 @@ namespace game {
 
 void level_next_controller::on_start() {
     started_ = true;
-    level_no = engine::prefs().get_int("levels_unlocked");
+    level_no = engine::prefs().get(keys::levels_unlocked);
     choose_page();
 }
 

@@ -20,7 +20,7 @@ int level_selection_locking::open_positions(int unlocked, int mission) {
 }
 
 void level_selection_locking::on_enable() {
-    levels_unlocked = engine::prefs().get_int("levels_unlocked");
+    levels_unlocked = engine::prefs().get(keys::levels_unlocked);
     mission_selected = main_menu_1::mission_no;
     const char* key = mission_selected == 0   ? "stars_value1"
                       : mission_selected == 1 ? "stars_value2"

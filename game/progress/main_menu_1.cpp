@@ -29,19 +29,19 @@ void main_menu_1::switch_panel(const engine::NodeRef& from, const engine::NodeRe
 
 void main_menu_1::on_start() {
     engine::PrefStore& store = engine::prefs();
-    isMusicMute = store.get_string("Music") == "yes";
-    isSoundMute = store.get_string("Audio") == "yes";
-    if (!store.has_key("levels_unlocked")) store.set_int("levels_unlocked", 1);
-    levels_unlocked = store.get_int("levels_unlocked");
+    isMusicMute = store.get(keys::Music) == "yes";
+    isSoundMute = store.get(keys::Audio) == "yes";
+    if (!store.has(keys::levels_unlocked)) store.set(keys::levels_unlocked, 1);
+    levels_unlocked = store.get(keys::levels_unlocked);
     if (GameManager1::make_weapon_selection) {
         GameManager1::make_weapon_selection = false;
         set_active(main_menu_panel, false);
         set_active(level_selection_panel, true);
         Show_Banner();
     } else {
-        const bool prompt = !menu::country_gate_closed() && !store.has_key("language_selected");
+        const bool prompt = !menu::country_gate_closed() && !store.has(keys::language_selected);
         if (prompt) {
-            store.set_int("language_selected", 1);
+            store.set(keys::language_selected, 1);
             set_active(languages_panel, true);
             set_active(main_menu_panel, false);
         } else {
@@ -101,7 +101,7 @@ void main_menu_1::back_of_setting_pressed() {
 void main_menu_1::music_clicked(engine::NodeRef button) {
     menu::send_click();
     isMusicMute = !isMusicMute;
-    engine::prefs().set_string("Music", isMusicMute ? "yes" : "no");
+    engine::prefs().set(keys::Music, isMusicMute ? "yes" : "no");
     GameManager1::isMusicMute = isMusicMute;
     if (engine::SceneNode* b = button.get()) engine::world().send(b, msg::sprite_swap);
 }
@@ -109,7 +109,7 @@ void main_menu_1::music_clicked(engine::NodeRef button) {
 void main_menu_1::sound_clicked(engine::NodeRef button) {
     menu::send_click();
     isSoundMute = !isSoundMute;
-    engine::prefs().set_string("Audio", isSoundMute ? "yes" : "no");
+    engine::prefs().set(keys::Audio, isSoundMute ? "yes" : "no");
     GameManager1::isSoundMute = isSoundMute;
     if (engine::SceneNode* b = button.get()) engine::world().send(b, msg::sprite_swap2);
 }
@@ -122,7 +122,7 @@ void main_menu_1::language_change() {
 
 void main_menu_1::language_selection_panel(int language) {
     Hide_Banner();
-    engine::prefs().set_int("language_selected", language);
+    engine::prefs().set(keys::language_selected, language);
     if (auto* manager = engine::world().find_script<Language_Changer_Manager>())
         manager->language_has_been_changed();
     switch_panel(languages_panel, main_menu_panel);

@@ -23,7 +23,8 @@ int star_digit(const std::string& stars, int position) {
 
 int star_total() {
     int total = 0;
-    for (const char* key : {"stars_value1", "stars_value2", "stars_value3"}) {
+    for (const char* key :
+         {keys::stars_value1.name, keys::stars_value2.name, keys::stars_value3.name}) {
         const std::string stars = engine::prefs().get_string(key);
         for (int p = 1; p <= kLevelsInMission; ++p) total += star_digit(stars, p);
     }
@@ -36,7 +37,7 @@ std::string translated(const std::string& text) {
 }
 
 bool country_gate_closed() {
-    return engine::prefs().get_string("which_country") == "Pakistan" &&
+    return engine::prefs().get(keys::which_country) == "Pakistan" &&
            !static_flag(statics::preloadingscene_ignore_country);
 }
 

@@ -1,6 +1,7 @@
 #include "game/progress/mission_sel_locking.h"
 
 #include "engine/prefs/pref_store.h"
+#include "game/core/names.h"
 #include "game/core/script_support.h"
 #include "game/level/level_support.h"
 #include "game/progress/menu_support.h"
@@ -13,7 +14,7 @@ int mission_sel_locking::cal_stars() {
 
 void mission_sel_locking::on_enable() {
     current_number_of_stars = cal_stars();
-    levels_unlocked = engine::prefs().get_int("levels_unlocked");
+    levels_unlocked = engine::prefs().get(keys::levels_unlocked);
     for (size_t i = 0; i < unlock_values.size(); ++i) {
         const bool open = current_number_of_stars >= unlock_values[i];
         if (i < mission_unlocked.size()) set_active(mission_unlocked[i], open);

@@ -30,7 +30,7 @@ engine::NodeScript* ad_manager() {
 }
 
 bool consent_answered() {
-    return engine::prefs().has_key("UserConsent") || engine::prefs().has_key("CcpaConsent");
+    return engine::prefs().has(keys::UserConsent) || engine::prefs().has(keys::CcpaConsent);
 }
 
 }  // namespace
@@ -58,40 +58,40 @@ void preloadingscene::on_start() {
 }
 
 void preloadingscene::set_player_prefs() {
-    seed_int("consent", -1);
-    seed_int("level_start_count", 1);
-    seed_string("which_country", "");
-    seed_float("fake_loading_time_factor", 6.0f);
-    seed_int("total_coins", default_coins);
-    seed_float("level_end_total_fps", 60.0f);
-    seed_float("sen_value", 0.5f);
-    seed_int("air_strike_count", 3);
-    seed_int("medic_pack_count", 2);
+    seed_int(keys::consent.name, -1);
+    seed_int(keys::level_start_count.name, 1);
+    seed_string(keys::which_country.name, "");
+    seed_float(keys::fake_loading_time_factor.name, 6.0f);
+    seed_int(keys::total_coins.name, default_coins);
+    seed_float(keys::level_end_total_fps.name, 60.0f);
+    seed_float(keys::sen_value.name, 0.5f);
+    seed_int(keys::air_strike_count.name, 3);
+    seed_int(keys::medic_pack_count.name, 2);
     for (int n = 1; n <= 5; ++n)
         seed_int(("level_no_" + std::to_string(n) + "_fail_count").c_str(), 1);
-    seed_int("Admob_ad_count", 1);
-    seed_int("First_notification_open", 1);
-    seed_int("Second_notification_open", 1);
-    seed_int("Third_notification_open", 1);
-    seed_int("Unity_ad_count", 1);
-    seed_int("Home_ad_count", 1);
-    seed_int("Banner_ad_count", 1);
-    seed_int("Reward_ad_count", 1);
-    seed_int("yes_no_rate_us", can_show_direct_rate_us ? 1 : -1);
-    seed_int("grenade_count", 2);
-    seed_int("rocket_count", 2);
-    seed_int("tut", 0);
-    seed_int("rate_us_pressed", 0);
-    seed_float("music_value", 1.0f);
-    seed_float("sound_value", 1.0f);
+    seed_int(keys::Admob_ad_count.name, 1);
+    seed_int(keys::First_notification_open.name, 1);
+    seed_int(keys::Second_notification_open.name, 1);
+    seed_int(keys::Third_notification_open.name, 1);
+    seed_int(keys::Unity_ad_count.name, 1);
+    seed_int(keys::Home_ad_count.name, 1);
+    seed_int(keys::Banner_ad_count.name, 1);
+    seed_int(keys::Reward_ad_count.name, 1);
+    seed_int(keys::yes_no_rate_us.name, can_show_direct_rate_us ? 1 : -1);
+    seed_int(keys::grenade_count.name, 2);
+    seed_int(keys::rocket_count.name, 2);
+    seed_int(keys::tut.name, 0);
+    seed_int(keys::rate_us_pressed.name, 0);
+    seed_float(keys::music_value.name, 1.0f);
+    seed_float(keys::sound_value.name, 1.0f);
     const std::string no_stars(level::kStarStringLength, '0');
-    seed_string("stars_value1", no_stars);
-    seed_string("stars_value2", no_stars);
-    seed_string("stars_value3", no_stars);
-    seed_int("armour_selected", -1);
-    seed_int("armour_equipped", 0);
-    seed_int("rate_us_propmt", 0);
-    seed_int("tutorial", 0);
+    seed_string(keys::stars_value1.name, no_stars);
+    seed_string(keys::stars_value2.name, no_stars);
+    seed_string(keys::stars_value3.name, no_stars);
+    seed_int(keys::armour_selected.name, -1);
+    seed_int(keys::armour_equipped.name, 0);
+    seed_int(keys::rate_us_propmt.name, 0);
+    seed_int(keys::tutorial.name, 0);
     for (show_values* widget : engine::world().find_scripts<show_values>()) widget->show();
 }
 
@@ -99,7 +99,7 @@ void preloadingscene::yes_consent(bool accept) {
     // The ad mediation manager stores the answer when it runs; without one the same value
     // goes straight into the store, so the question is never asked twice.
     if (!call_if(ad_manager(), methods::SetUserConsent, accept))
-        engine::prefs().set_int("UserConsent", accept ? 1 : 2);
+        engine::prefs().set(keys::UserConsent, accept ? 1 : 2);
     set_active(dialog, false);
     consent_taken();
 }

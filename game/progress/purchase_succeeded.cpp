@@ -15,7 +15,7 @@ namespace game {
 
 void purchase_succeeded::on_create() {
     engine::PrefStore& store = engine::prefs();
-    if (!store.has_key("ads_bought")) store.set_int("ads_bought", 0);
+    if (!store.has(keys::ads_bought)) store.set(keys::ads_bought, 0);
 }
 
 // The node outlives scene loads; a change of the active scene is a load.
@@ -30,7 +30,7 @@ void purchase_succeeded::on_update() {
 
 void purchase_succeeded::set_coins_value(int coins) {
     engine::PrefStore& store = engine::prefs();
-    store.set_int("total_coins", saturating_add(store.get_int("total_coins"), coins));
+    store.set(keys::total_coins, saturating_add(store.get(keys::total_coins), coins));
     // The menus' scene is not at a position that is told, so its counters redraw here; the
     // level controller redraws the level's when told.
     if (scene_no != 1) shop::redraw_counters();

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "game/core/names.h"
 #include "game/core/saturating.h"
 #include "game/progress/show_values.h"
 
@@ -17,9 +18,9 @@ void redraw_counters() {
 
 bool spend_coins(int price) {
     engine::PrefStore& store = engine::prefs();
-    const int coins = store.get_int("total_coins", 0);
+    const int coins = store.get(keys::total_coins);
     if (coins < price) return false;
-    store.set_int("total_coins", saturating_sub(coins, price));
+    store.set(keys::total_coins, saturating_sub(coins, price));
     redraw_counters();
     return true;
 }

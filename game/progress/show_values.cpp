@@ -4,16 +4,17 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
+#include "game/core/names.h"
 #include "game/level/level_support.h"
 #include "game/progress/menu_support.h"
 
 namespace game {
 
 void show_values::on_create() {
-    coins_count = engine::prefs().get_int("total_coins");
-    airstrike = engine::prefs().get_int("air_strike_count");
-    medic = engine::prefs().get_int("medic_pack_count");
-    rocket = engine::prefs().get_int("rocket_count");
+    coins_count = engine::prefs().get(keys::total_coins);
+    airstrike = engine::prefs().get(keys::air_strike_count);
+    medic = engine::prefs().get(keys::medic_pack_count);
+    rocket = engine::prefs().get(keys::rocket_count);
     show();
 }
 
@@ -21,16 +22,16 @@ void show_values::show() {
     int value = 0;
     switch (kind) {
         case value_type::coins:
-            value = coins_count = engine::prefs().get_int("total_coins");
+            value = coins_count = engine::prefs().get(keys::total_coins);
             break;
         case value_type::medic:
-            value = medic = engine::prefs().get_int("medic_pack_count");
+            value = medic = engine::prefs().get(keys::medic_pack_count);
             break;
         case value_type::airstrike:
-            value = airstrike = engine::prefs().get_int("air_strike_count");
+            value = airstrike = engine::prefs().get(keys::air_strike_count);
             break;
         case value_type::rocket:
-            value = rocket = engine::prefs().get_int("rocket_count");
+            value = rocket = engine::prefs().get(keys::rocket_count);
             break;
         case value_type::stars:
             value = total_str = menu::star_total();

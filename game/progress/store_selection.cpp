@@ -30,10 +30,11 @@ bool level_has_ended() {
 
 void store_selection::seed() {
     engine::PrefStore& store = engine::prefs();
-    for (const char* key : {"total_coins", "air_strike_count", "medic_pack_count",
-                            "rate_us_pressed", "armour_equipped"})
+    for (const char* key :
+         {keys::total_coins.name, keys::air_strike_count.name, keys::medic_pack_count.name,
+          keys::rate_us_pressed.name, keys::armour_equipped.name})
         if (!store.has_key(key)) store.set_int(key, 0);
-    if (!store.has_key("armour_selected")) store.set_int("armour_selected", -1);
+    if (!store.has(keys::armour_selected)) store.set(keys::armour_selected, -1);
 }
 
 void store_selection::on_start() {
@@ -63,9 +64,9 @@ void store_selection::open_item(int category) {
 
 void store_selection::refresh_counts() {
     const engine::PrefStore& store = engine::prefs();
-    total_coins = store.get_int("total_coins");
-    total_medi_pack = store.get_int("medic_pack_count");
-    total_air_strike_pack = store.get_int("air_strike_count");
+    total_coins = store.get(keys::total_coins);
+    total_medi_pack = store.get(keys::medic_pack_count);
+    total_air_strike_pack = store.get(keys::air_strike_count);
     shop::redraw_counters();
     if (is_game_play)
         if (engine::SceneNode* items = tagged(tags::store_item_controller))
@@ -79,7 +80,8 @@ void store_selection::open_nec_panel() {
         engine::world().send(packs, msg::set_prev_panel, engine::NodeRef(&node()));
 }
 
-void store_selection::buy_items(const engine::NodeRef& offer, const char* key, int& count) {
+void store_selection::buy_items(const engine::NodeRef& offer, const engine::PrefKey<int>& key,
+                                int& count) {
     const purchase_meta* meta = offer_of(offer);
     if (!meta) return;
     if (!shop::spend_coins(meta->price)) {
@@ -88,17 +90,17 @@ void store_selection::buy_items(const engine::NodeRef& offer, const char* key, i
     }
     engine::PrefStore& store = engine::prefs();
     // From the store, not the copy: a level may have used an item since the last refresh.
-    count = saturating_add(store.get_int(key), meta->number_of_items);
-    store.set_int(key, count);
+    count = saturating_add(store.get(key), meta->number_of_items);
+    store.set(key, count);
     refresh_counts();
 }
 
 void store_selection::buy_medic_pack(const engine::NodeRef& offer) {
-    buy_items(offer, "medic_pack_count", total_medi_pack);
+    buy_items(offer, keys::medic_pack_count, total_medi_pack);
 }
 
 void store_selection::buy_air_strike_pack(const engine::NodeRef& offer) {
-    buy_items(offer, "air_strike_count", total_air_strike_pack);
+    buy_items(offer, keys::air_strike_count, total_air_strike_pack);
 }
 
 void store_selection::buy_armour_pack(const engine::NodeRef& offer) {
@@ -111,8 +113,8 @@ void store_selection::buy_armour_pack(const engine::NodeRef& offer) {
         return;
     }
     engine::PrefStore& store = engine::prefs();
-    store.set_int("armour_selected", 0);
-    store.set_int("armour_equipped", 1);
+    store.set(keys::armour_selected, 0);
+    store.set(keys::armour_equipped, 1);
     refresh_counts();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/node.h"
+#include "engine/prefs/pref_key.h"
 
 namespace game {
 
@@ -42,7 +43,7 @@ class store_selection : public engine::NodeScript {
   private:
     void seed();
     void refresh_counts();
-    void buy_items(const engine::NodeRef& offer, const char* key, int& count);
+    void buy_items(const engine::NodeRef& offer, const engine::PrefKey<int>& key, int& count);
 };
 
 }  // namespace game
