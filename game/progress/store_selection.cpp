@@ -135,7 +135,7 @@ void store_selection::play_btn_pressed() {
     set_active(loading_panel, true);
     set_active(header_panel, false);
     if (engine::SceneNode* loading = loading_panel.get())
-        engine::world().send(loading, msg::start_loading, std::string("1"));
+        engine::world().send(loading, msg::start_loading, std::string(scenes::level));
     node().set_active(false);
     menu::send_click();
 }

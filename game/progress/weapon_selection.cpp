@@ -83,7 +83,7 @@ void weapon_selection::next_pressed() {
     node().set_active(false);
     set_active(loading_panel, true);
     if (engine::SceneNode* loading = loading_panel.get())
-        engine::world().send(loading, msg::start_loading, std::string("1"));
+        engine::world().send(loading, msg::start_loading, std::string(scenes::level));
     menu::send_click();
 }
 

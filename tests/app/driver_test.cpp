@@ -24,13 +24,9 @@ class GameProcess : public test::GameProcess {
     }
 };
 
-std::string temp_dir() {
-    char tmpl[] = "/tmp/quelmoria-driver-XXXXXX";
-    return mkdtemp(tmpl);
-}
-
 TEST(Driver, AnswersEachLineAndSurvivesBadOnes) {
-    const std::string dir = temp_dir();
+    const test::TempDir temp("driver");
+    const std::string& dir = temp.path();
     GameProcess game({"--headless", "--drive", "--data-dir", dir, "--seed", "7"});
     EXPECT_EQ(game.ask(R"({"cmd":"ping"})")["ok"], true);
     auto bad = game.ask("this is not json");
@@ -77,11 +73,11 @@ TEST(Driver, AnswersEachLineAndSurvivesBadOnes) {
     GameProcess again({"--headless", "--drive", "--data-dir", dir});
     EXPECT_EQ(again.ask(R"({"cmd":"prefs","key":"total_coins"})")["value"], 500);
     EXPECT_EQ(again.wait_exit(), 0);  // end of input saves and exits 0
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Driver, ReferencesToSameNamedSiblingsReadBack) {
-    const std::string dir = temp_dir();
+    const test::TempDir temp("driver");
+    const std::string& dir = temp.path();
     GameProcess game({"--headless", "--drive", "--data-dir", dir});
     game.ask(R"({"cmd":"load","scene":"1"})");
     // Two siblings share this name: the label, then the figure the won panel writes to.
@@ -111,11 +107,11 @@ TEST(Driver, ReferencesToSameNamedSiblingsReadBack) {
         EXPECT_EQ(game.ask(json{{"cmd", "node"}, {"path", path}}.dump())["path"], path);
     }
     EXPECT_EQ(game.wait_exit(), 0);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Driver, MessageSaysWhetherTheReceiverTookIt) {
-    const std::string dir = temp_dir();
+    const test::TempDir temp("driver");
+    const std::string& dir = temp.path();
     GameProcess game({"--headless", "--drive", "--data-dir", dir});
     game.ask(R"({"cmd":"load","scene":"1"})");
     EXPECT_EQ(
@@ -146,11 +142,11 @@ TEST(Driver, MessageSaysWhetherTheReceiverTookIt) {
     EXPECT_EQ(none["delivered"], false);
     EXPECT_EQ(none["reason"], "no script on the node receives \"no_such\"");
     EXPECT_EQ(game.wait_exit(), 0);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Driver, BadFlagsGiveUsageAndExitCodeTwoAndWriteNothing) {
-    const std::string dir = temp_dir();
+    const test::TempDir temp("driver");
+    const std::string& dir = temp.path();
     const std::string file = dir + "/plain-file";
     std::fclose(std::fopen(file.c_str(), "w"));
     struct Case {
@@ -193,7 +189,6 @@ TEST(Driver, BadFlagsGiveUsageAndExitCodeTwoAndWriteNothing) {
         GameProcess game(args);
         EXPECT_EQ(game.wait_exit(), 0) << args[0] << " " << args[1];
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

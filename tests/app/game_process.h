@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,6 +101,26 @@ class GameProcess {
     FILE* to_ = nullptr;
     FILE* from_ = nullptr;
     bool exited_ = false;
+};
+
+// A fresh directory under /tmp, removed with everything in it when the holder goes, so a
+// failed assertion that leaves the test early leaves nothing behind.
+class TempDir {
+  public:
+    explicit TempDir(const std::string& label) {
+        std::string pattern = "/tmp/quelmoria-" + label + "-XXXXXX";
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
 };
 
 }  // namespace test

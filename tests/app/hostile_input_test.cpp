@@ -25,8 +25,8 @@ struct Case {
 };
 
 TEST(HostileDriverInput, EachLineGetsAShortAnswerAndTheGameGoesOn) {
-    char tmpl[] = "/tmp/quelmoria-hostile-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
+    const test::TempDir temp("hostile");
+    const std::string& dir = temp.path();
     test::GameProcess game({"--headless", "--drive", "--data-dir", dir});
     const std::vector<Case> cases = {
         {R"({"cmd":"frames","n":1.5})", R"("n" must be an integer)", {}},
@@ -87,7 +87,6 @@ TEST(HostileDriverInput, EachLineGetsAShortAnswerAndTheGameGoesOn) {
             EXPECT_EQ(answer[it.key()], it.value()) << shown << " -> " << line;
     }
     EXPECT_EQ(game.wait_exit(), 0);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -39,13 +39,9 @@ class Game : public test::GameProcess {
     }
 };
 
-std::string temp_dir() {
-    char tmpl[] = "/tmp/quelmoria-menus-XXXXXX";
-    return mkdtemp(tmpl);
-}
-
 TEST(Menus, FirstLaunchFromConsentToLevelOneThenStraightToTheMenu) {
-    const std::string dir = temp_dir();
+    const test::TempDir temp("menus");
+    const std::string& dir = temp.path();
     {
         Game game({"--headless", "--drive", "--data-dir", dir});
         ASSERT_EQ(game.ask(R"({"cmd":"frames","n":2})")["ok"], true);
@@ -96,11 +92,11 @@ TEST(Menus, FirstLaunchFromConsentToLevelOneThenStraightToTheMenu) {
         EXPECT_FALSE(again.active("Canvas/Languages"));
         EXPECT_EQ(again.wait_exit(), 0);
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Menus, MainMenuIsDrawnWithoutADisplay) {
-    const std::string dir = temp_dir();
+    const test::TempDir temp("menus");
+    const std::string& dir = temp.path();
     const std::string png = dir + "/menu.png";
     // A returning player: consent answered and a language chosen, so the main menu shows.
     {
@@ -136,7 +132,6 @@ TEST(Menus, MainMenuIsDrawnWithoutADisplay) {
     auto brightness = [&](int x, int y) { return px(x, y).x + px(x, y).y + px(x, y).z; };
     EXPECT_LT(brightness(640, 640), 200);
     for (int x : {235, 505, 775, 1045}) EXPECT_GT(brightness(x, 478), 250) << "no button at " << x;
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ bool near_white(glm::ivec3 c) {
 }
 
 TEST(Screenshot, DemoSceneIsDrawnWithoutADisplay) {
-    char tmpl[] = "/tmp/quelmoria-shot-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
+    const test::TempDir temp("shot");
+    const std::string& dir = temp.path();
     const std::string png = dir + "/demo.png";
     const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") +
                             QUELMORIA_BINARY + " --scene demo --frames 30 --screenshot " + png +
@@ -68,12 +68,11 @@ TEST(Screenshot, DemoSceneIsDrawnWithoutADisplay) {
             white += c.x > 200 && c.y > 200 && c.z > 200;
         }
     EXPECT_GT(white, 100) << "the button text is missing";
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Screenshot, DriverTakesOneDuringAHeadlessSession) {
-    char tmpl[] = "/tmp/quelmoria-shot-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
+    const test::TempDir temp("shot");
+    const std::string& dir = temp.path();
     const std::string png = dir + "/drive.png";
     const std::string cmd =
         std::string(
@@ -85,13 +84,12 @@ TEST(Screenshot, DriverTakesOneDuringAHeadlessSession) {
     engine::render::Image img;
     ASSERT_TRUE(engine::render::read_png(png, img));
     EXPECT_EQ(img.width, 1280);
-    std::filesystem::remove_all(dir);
 }
 
 // Level 1 in play, then with the scope raised, as the player sees them at 1280x720.
 TEST(Screenshot, LevelSceneShowsSkyGroundHudAndScope) {
-    char tmpl[] = "/tmp/quelmoria-shot-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
+    const test::TempDir temp("shot");
+    const std::string& dir = temp.path();
     const std::string plain = dir + "/level.png", scoped = dir + "/scope.png";
     {
         test::GameProcess game(
@@ -137,7 +135,6 @@ TEST(Screenshot, LevelSceneShowsSkyGroundHudAndScope) {
     const double lens_dark = share(img, 540, 260, 740, 460, near_black);
     EXPECT_LT(lens_dark, 0.1) << "the lens shows nothing but its reticle";
     EXPECT_GT(lens_dark, 0.005) << "the reticle is missing";
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -44,18 +44,18 @@ class Game : public test::GameProcess {
     }
 };
 
-std::string returning_player() {
-    char tmpl[] = "/tmp/quelmoria-shops-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
+// A returning player's data directory: consent and language answered.
+void make_returning_player(const std::string& dir) {
     Game setup({"--headless", "--drive", "--data-dir", dir});
     setup.set_pref("UserConsent", 1);
     setup.set_pref("language_selected", 1);
     EXPECT_EQ(setup.wait_exit(), 0);
-    return dir;
 }
 
 TEST(Shops, TheRifleBoughtAndUpgradedInTheShopIsTheOneInTheLevel) {
-    const std::string dir = returning_player();
+    const test::TempDir temp("shops");
+    const std::string& dir = temp.path();
+    make_returning_player(dir);
     {
         Game game({"--headless", "--drive", "--data-dir", dir});
         game.to_main_menu();
@@ -83,11 +83,12 @@ TEST(Shops, TheRifleBoughtAndUpgradedInTheShopIsTheOneInTheLevel) {
         EXPECT_EQ(game.get(holder + "Ranger rifle", "Gun", "AmmoIn"), 2);
         EXPECT_EQ(game.wait_exit(), 0);
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Shops, CoinPacksAndTheItemStoreInTheMainMenu) {
-    const std::string dir = returning_player();
+    const test::TempDir temp("shops");
+    const std::string& dir = temp.path();
+    make_returning_player(dir);
     {
         Game game({"--headless", "--drive", "--data-dir", dir});
         game.to_main_menu();
@@ -123,13 +124,14 @@ TEST(Shops, CoinPacksAndTheItemStoreInTheMainMenu) {
         for (auto& l : log["lines"]) EXPECT_NE(l["level"], "error") << l["text"];
         EXPECT_EQ(game.wait_exit(), 0);
     }
-    std::filesystem::remove_all(dir);
 }
 
 // The removal of ads is stored when the store answers, hides its button on the next showing
 // of the menu, and is still there in the next game.
 TEST(Shops, RemovedAdsStayRemovedAfterARestart) {
-    const std::string dir = returning_player();
+    const test::TempDir temp("shops");
+    const std::string& dir = temp.path();
+    make_returning_player(dir);
     {
         Game game({"--headless", "--drive", "--data-dir", dir});
         game.to_main_menu();
@@ -150,7 +152,6 @@ TEST(Shops, RemovedAdsStayRemovedAfterARestart) {
         EXPECT_FALSE(game.active("Canvas/Main menu/Remove ads"));
         EXPECT_EQ(game.wait_exit(), 0);
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

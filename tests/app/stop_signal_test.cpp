@@ -34,8 +34,8 @@ TEST(StopSignal, SavesAndExitsCleanly) {
              {{"--scene", "demo"}, SIGTERM, false, false},  // the window's own frame loop
              {{"--headless", "--scene", "demo"}, SIGINT, false, false},
          }) {
-        char tmpl[] = "/tmp/quelmoria-signal-XXXXXX";
-        const std::string dir = mkdtemp(tmpl);
+        const test::TempDir temp("signal");
+        const std::string& dir = temp.path();
         auto args = c.args;
         args.insert(args.end(), {"--data-dir", dir});
         test::GameProcess game(args);
@@ -54,7 +54,6 @@ TEST(StopSignal, SavesAndExitsCleanly) {
         if (c.drive) {
             EXPECT_NE(saved_prefs(dir).find("4242"), std::string::npos) << args[0];
         }
-        std::filesystem::remove_all(dir);
     }
 }
 
