@@ -1,7 +1,6 @@
 #include "platform/simulated_store.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "engine/core/codec.h"
 #include "engine/core/file_reader.h"
@@ -43,16 +42,16 @@ SimulatedStore::SimulatedStore(const std::filesystem::path& settings) {
 }
 
 void SimulatedStore::read_settings(const std::filesystem::path& path) {
-    const engine::FileText settings = engine::read_file(path, engine::file_cap::settings);
-    if (settings.missing()) return;
-    if (!settings.ok()) {
-        engine::log_warning(settings.message() + "; the store answers succeed");
+    const engine::FileText text = engine::read_file(path, engine::file_cap::settings);
+    if (text.missing()) return;
+    const std::string file = text.shown_name();
+    if (!text.ok()) {
+        engine::log_warning(text.message() + "; the store answers succeed");
         return;
     }
-    const std::string file = settings.shown_name();
     engine::json doc;
     try {
-        doc = engine::json::parse(settings.text);
+        doc = engine::json::parse(text.text);
     } catch (const std::exception& e) {
         engine::log_warning(file + ": " + e.what() + "; the store answers succeed");
         return;

@@ -4,6 +4,7 @@
 
 #include "engine/core/file_reader.h"
 #include "engine/core/log.h"
+#include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/prefs/pref_store.h"

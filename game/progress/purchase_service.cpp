@@ -15,6 +15,7 @@ namespace game {
 
 namespace {
 constexpr const char* kProductsFile = "purchases.json";
+
 std::optional<engine::json> parse(const std::string& text, const std::string& file) {
     if (text.size() > engine::file_cap::settings) {
         engine::log_error(file + ": the file is larger than 64 KiB");

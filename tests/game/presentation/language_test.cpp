@@ -178,7 +178,9 @@ TEST_F(LanguageTest, BrokenFilesAndMissingKeysFallBackWithOneWarningNamingTheFil
         const std::filesystem::path path = content_ / "l1.xml";
         std::filesystem::remove_all(path);
         if (c.put == Put::body) file("l1.xml", c.body);
-        if (c.put == Put::fifo) ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        if (c.put == Put::fifo) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        }
         if (c.put == Put::directory) std::filesystem::create_directory(path);
         engine::prefs().set_int("language_selected", c.language);
         auto* manager = load({file("l0.xml", language(0, "")), c.name});
@@ -189,7 +191,9 @@ TEST_F(LanguageTest, BrokenFilesAndMissingKeysFallBackWithOneWarningNamingTheFil
         const auto warned = warnings();
         ASSERT_EQ(warned.size(), 1u);
         EXPECT_THAT(warned[0], HasSubstr(c.warning));
-        if (c.language == 1) EXPECT_THAT(warned[0], HasSubstr(c.name));
+        if (c.language == 1) {
+            EXPECT_THAT(warned[0], HasSubstr(c.name));
+        }
     }
     ::alarm(0);
 }
