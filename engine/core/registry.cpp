@@ -95,8 +95,17 @@ const StaticValueInfo* find_static_value(std::string_view name) {
 }
 
 void add_static_value(StaticValueInfo info) {
+    if (info.initial.is_null() && info.get) info.initial = info.get();
     std::string key = info.name;
     statics()[key] = std::move(info);
+}
+
+void reset_static_values() {
+    struct NoRefs : RefResolver {
+        NodeRef resolve_node(const json&) override { return {}; }
+    } none;
+    for (auto& [name, info] : statics())
+        if (info.set && !info.initial.is_null()) info.set(info.initial, none);
 }
 
 namespace detail {

@@ -101,9 +101,13 @@ struct StaticValueInfo {
     std::string name;
     std::function<json()> get;
     std::function<void(const json&, RefResolver&)> set;
+    json initial;  // what it held when registered (filled in by add_static_value)
 };
 const StaticValueInfo* find_static_value(std::string_view name);
 void add_static_value(StaticValueInfo info);
+// Puts every process-wide value back to what it held when registered, as in a fresh process
+// (tests start each case from there).
+void reset_static_values();
 
 template <class Member>
 MemberKey member_key(Member m) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "tests/engine/core/probe.h"
 
@@ -14,6 +15,8 @@ class WorldTest : public ::testing::Test {
     void SetUp() override {
         engine::set_log_echo(false);
         engine::clear_log();
+        // Process-wide values outlive the worlds of earlier tests.
+        engine::reset_static_values();
         journal().clear();
     }
     void frames(int n) {

@@ -17,7 +17,6 @@ void EnemiesTest::SetUp() {
     engine::set_content_dir(QUELMORIA_TEST_DATA "/enemies");
     engine::clear_template_cache();
     game::GameManager::level_no = 12;
-    game::golden_effect_controller::is_golden_bullet = false;
     player = world.create_node("Player");
     player->set_tag("Player");
     player->transform().set_position({0, 1.5, 0});

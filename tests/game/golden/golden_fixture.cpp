@@ -39,8 +39,6 @@ void GoldenTest::SetUp() {
     GoldenRecorder::log().clear();
     // Process-wide state outlives the worlds of earlier tests.
     game::Singleton<game::bullet_manager>::set_mInstance(nullptr);
-    game::golden_effect_controller::is_golden_bullet = false;
-    game::guided_golden_shot::is_auto_shot = false;
 }
 
 void GoldenTest::TearDown() {

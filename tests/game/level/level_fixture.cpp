@@ -23,11 +23,6 @@ void LevelTest::SetUp() {
     world.scenes().load_build_list();
     game::game_data::set_Instance(nullptr);
     game::game_data::Instance()->gameMode = 0;
-    game::GameManager::level_no = 0;
-    game::GameManager::level_start_count = 0;
-    game::InGameGUI::remain_round = 0;
-    game::level_success::is_effect_completed = true;
-    game::loading_text::started = false;
     voice().clear();
 }
 

@@ -27,12 +27,6 @@ class ProgressTest : public WorldTest {
         engine::clear_template_cache();
         world.scenes().load_build_list();
         game::game_data::set_Instance(nullptr);
-        game::preloadingscene::ignore_country = false;
-        game::main_menu_1::mission_no = 0;
-        game::GameManager1::isMusicMute = false;
-        game::GameManager1::isSoundMute = false;
-        game::GameManager1::make_weapon_selection = false;
-        game::GameManager::level_no = 0;
     }
     void TearDown() override {
         engine::set_content_dir({});

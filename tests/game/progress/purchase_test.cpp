@@ -24,13 +24,8 @@ class PurchaseTest : public ShopTest {
   protected:
     void SetUp() override {
         ShopTest::SetUp();
-        platform::SimulatedStore::answer_mode = "succeed";
         simulated = &world.services().provide<engine::service::Store>(
             std::make_unique<platform::SimulatedStore>());
-    }
-    void TearDown() override {
-        platform::SimulatedStore::answer_mode = "succeed";
-        ShopTest::TearDown();
     }
     game::purchase_service* service() const { return world.find_script<game::purchase_service>(); }
     // Runs frames until the store has no request left (at most 5 s).
@@ -96,7 +91,7 @@ TEST_F(PurchaseTest, TheStoreSettingsFile) {
     EXPECT_EQ(store.get_int("total_coins"), 0);
     EXPECT_TRUE(logged("purchase of buy_cash_pack_3 cancelled"));
 
-    // A broken file leaves the default answer and says which file is wrong.
+    // A broken file leaves the answer as it was and says which file is wrong.
     platform::SimulatedStore::answer_mode = "succeed";
     { std::ofstream(file) << R"({"answer": 3)"; }
     engine::clear_log();

@@ -45,20 +45,12 @@ void RifleTest::SetUp() {
     engine::set_content_dir(std::filesystem::path(QUELMORIA_TEST_DATA) / "rifle");
     engine::clear_template_cache();
     game::GameManager::level_no = 5;
-    game::Gun::Zooming = false;
-    game::MouseLook::sensitivity = 1;
-    game::InGameGUI::is_player_shoot = false;
-    game::guided_golden_shot::is_auto_shot = false;
     RifleRecorder::heard().clear();
 }
 
 void RifleTest::TearDown() {
     engine::set_content_dir(saved_content);
     engine::clear_template_cache();
-    game::GameManager::level_no = 0;
-    game::Gun::Zooming = false;
-    game::MouseLook::sensitivity = 1;
-    game::guided_golden_shot::is_auto_shot = false;
 }
 
 std::vector<std::string> RifleTest::heard() {
