@@ -29,17 +29,21 @@ void Damage::Active() {
 void Damage::explode() {
     show_explosion();
     const glm::vec3 centre = transform().position();
-    std::unordered_set<engine::SceneNode*> hurt;
+    // A body is hurt once, however many of its colliders the blast reaches (a soldier's head
+    // and body volumes are one rigid body): the first of its colliders whose node answers
+    // takes the damage. A collider without a rigid body is a body of its own.
+    std::unordered_set<const void*> hurt;
     std::unordered_set<engine::Rigidbody*> pushed;
     for (engine::Collider* c : engine::overlap_sphere(centre, ExplosionRadius)) {
         engine::SceneNode* n = &c->node();
         if (n == &node() || n->destroyed()) continue;
-        if (hurt.insert(n).second)
-            engine::world().send(n, msg::damage_is, static_cast<float>(damage),
-                                 engine::SendMode::Quiet);
-        engine::Rigidbody* rb = n->get_script<engine::Rigidbody>();
-        if (rb && pushed.insert(rb).second)
-            rb->add_explosion_force(ExplosionForce, centre, ExplosionRadius, kUpwardsModifier);
+        engine::Rigidbody* body = c->attached_rigidbody();
+        const void* key = body ? static_cast<const void*>(body) : n;
+        if (!hurt.count(key) && engine::world().send(n, msg::damage_is, static_cast<float>(damage),
+                                                     engine::SendMode::Quiet))
+            hurt.insert(key);
+        if (body && pushed.insert(body).second)
+            body->add_explosion_force(ExplosionForce, centre, ExplosionRadius, kUpwardsModifier);
     }
 }
 
@@ -50,11 +54,20 @@ void Damage::show_explosion() {
         engine::world().destroy(fx, kEffectLife);
 }
 
+// A soldier takes a "Bullet" body's hit through its own rule for such bodies, on its hit
+// volumes' contact; hurting it from here as well would count that one contact twice.
+bool Damage::soldier_takes_it(const engine::SceneNode& other) const {
+    if (!node().compare_tag(tags::Bullet)) return false;
+    for (const engine::SceneNode* n = &other; n; n = n->parent())
+        if (n->compare_tag(tags::enemy_soldier) || n->compare_tag(tags::dead_soldier)) return true;
+    return false;
+}
+
 void Damage::on_contact_enter(engine::SceneNode& other) {
     if (!HitedActive) return;
     engine::World& w = engine::world();
     if (!other.compare_tag(tags::Particle) && other.tag() != node().tag()) {
-        if (!Explosive)
+        if (!Explosive && !soldier_takes_it(other))
             w.send(&other, msg::damage_is, static_cast<float>(damage), engine::SendMode::Quiet);
         Active();
     }

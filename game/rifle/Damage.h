@@ -44,6 +44,7 @@ class Damage : public engine::NodeScript {
 
   private:
     void explode();
+    bool soldier_takes_it(const engine::SceneNode& other) const;
     bool ended_ = false;  // one end per projectile, however many contacts follow
 };
 
