@@ -96,6 +96,10 @@ class LevelProcess {
     test::GameProcess game_;
 };
 
+void ask_touch(LevelProcess& game, const char* phase, const json& at, int id) {
+    game.ask({{"cmd", "touch"}, {"phase", phase}, {"x", at["x"]}, {"y", at["y"]}, {"id", id}});
+}
+
 const std::string kBriefing = "Canvas/Briefing";
 const std::string kStart = "Canvas/Briefing/Panel/Start";
 const std::string kHud = "Canvas/HUD";
@@ -232,6 +236,11 @@ TEST(LevelScene, TheRifleBringsDownASoldier) {
     // The shot alarms it; the physical bullet, about 30 m off, ends it.
     game.frames(30);
     EXPECT_EQ(game.get_at(soldiers[0], "enemy_controller", "current_animation"), "death");
+    // The bullet's own "damage" (200) and the soldier's rule for a bullet body (50) both land.
+    EXPECT_EQ(game.get_at(soldiers[0], "enemy_controller", "health_value"), -150);
+    // A hit on a soldier is not a miss.
+    EXPECT_EQ(game.get_at("Player/Main Camera/Score popup", "WorldText", "text"), "");
+    EXPECT_EQ(game.gui("current_score"), 0);
     EXPECT_EQ(game.tagged("dead_soldier"), soldiers);
     EXPECT_EQ(game.tagged("enemy_soldier"), std::vector<std::string>{});
     game.frames(250);
@@ -359,6 +368,58 @@ TEST(LevelScene, PauseResumeAndRestartLeaveTimeRunning) {
     game.press(kStart);
     EXPECT_EQ(game.time_scale(), 1.0);
     EXPECT_EQ(game.gui("Mode"), 0);
+    EXPECT_EQ(game.errors(), std::vector<std::string>{});
+}
+
+// Level 6 hands the player the launcher weapons: a finger switches them on the switch control,
+// an empty rocket launcher says so and clicks dry, and rockets bought are loaded.
+TEST(LevelScene, LauncherWeaponsAnswerTheFingerAndTheRocketsBought) {
+    LevelProcess game(6);
+    // Screen points (origin bottom-left) of the switch and fire controls on a 1280 x 720 screen.
+    const json switch_at = {{"x", 1015}, {"y", 370}}, fire_at = {{"x", 1150}, {"y", 370}};
+    auto tap = [&](const json& at, int id, int held_frames) {
+        ask_touch(game, "began", at, id);
+        game.frames(held_frames);
+        ask_touch(game, "ended", at, id);
+        game.frames(2);
+    };
+    auto weapon = [&] {
+        return game
+            .ask({{"cmd", "get"},
+                  {"type", "WeaponController"},
+                  {"script", "WeaponController"},
+                  {"field", "CurrentWeapon"}})["value"]
+            .get<int>();
+    };
+    const std::string fire = "Level 6/Launcher controls/fire_btn/";
+    auto start = [&] {
+        game.frames(3);
+        game.press(kStart);
+        game.frames(60);
+    };
+    start();
+    ASSERT_EQ(weapon(), 1);
+    tap(switch_at, 0, 2);
+    EXPECT_EQ(weapon(), 0) << "the switch control takes a tap";
+    EXPECT_TRUE(game.shown(fire + "No rockets"));
+    EXPECT_FALSE(game.shown(fire + "Label"));
+    tap(fire_at, 1, 30);
+    const json sounds = game.ask({{"cmd", "sounds"}, {"since", 0}})["sounds"];
+    bool clicked = false;
+    for (const json& s : sounds) clicked = clicked || s["clip"] == "sfx/launcher_empty";
+    EXPECT_TRUE(clicked) << "an empty launcher clicks dry: " << sounds.dump();
+
+    // Rockets bought in the store are loaded at the next start of a level.
+    game.ask({{"cmd", "prefs_set"}, {"key", "saved_missiles"}, {"type", "int"}, {"value", 2}});
+    game.ask({{"cmd", "load"}, {"scene", "1"}});
+    start();
+    tap(switch_at, 0, 2);
+    ASSERT_EQ(weapon(), 0);
+    EXPECT_FALSE(game.shown(fire + "No rockets"));
+    EXPECT_EQ(game.text(fire + "Rockets"), "2");
+    tap(fire_at, 1, 2);
+    EXPECT_EQ(game.text(fire + "Rockets"), "1");
+    EXPECT_EQ(game.gui("rocket_remaining"), 1);
     EXPECT_EQ(game.errors(), std::vector<std::string>{});
 }
 
