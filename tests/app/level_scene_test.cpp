@@ -100,6 +100,24 @@ void ask_touch(LevelProcess& game, const char* phase, const json& at, int id) {
     game.ask({{"cmd", "touch"}, {"phase", phase}, {"x", at["x"]}, {"y", at["y"]}, {"id", id}});
 }
 
+// Turns the player's view, held still, onto a world point, and lets the view settle.
+void aim_at(LevelProcess& game, const json& at) {
+    for (const char* field : {"noiseX", "noiseY", "noisedeltaX", "noisedeltaY"})
+        game.set("Player", "MouseLook", field, 0);
+    const json eye = game.ask({{"cmd", "node"}, {"tag", "MainCamera"}})["position"];
+    const double dx = at[0].get<double>() - eye[0].get<double>();
+    const double dy = at[1].get<double>() - eye[1].get<double>();
+    const double dz = at[2].get<double>() - eye[2].get<double>();
+    constexpr double kDegrees = 180.0 / 3.14159265358979;
+    const double yaw = std::atan2(dx, dz) * kDegrees;
+    const double pitch = std::atan2(dy, std::hypot(dx, dz)) * kDegrees;
+    for (const char* field : {"rotationX", "rotationXtemp"})
+        game.set("Player", "MouseLook", field, yaw);
+    for (const char* field : {"rotationY", "rotationYtemp"})
+        game.set("Player", "MouseLook", field, pitch);
+    game.frames(120);
+}
+
 const std::string kBriefing = "Canvas/Briefing";
 const std::string kStart = "Canvas/Briefing/Panel/Start";
 const std::string kHud = "Canvas/HUD";
@@ -214,24 +232,9 @@ TEST(LevelScene, TheRifleBringsDownASoldier) {
     game.frames(3);
     game.press(kStart);
     game.frames(60);
-    for (const char* field : {"noiseX", "noiseY", "noisedeltaX", "noisedeltaY"})
-        game.set("Player", "MouseLook", field, 0);
     const std::vector<std::string> soldiers = game.tagged("enemy_soldier");
     ASSERT_EQ(soldiers.size(), 1u);
-    const json eye = game.ask({{"cmd", "node"}, {"tag", "MainCamera"}})["position"];
-    const json head =
-        game.ask({{"cmd", "node"}, {"path", soldiers[0] + "/Head volume"}})["position"];
-    const double dx = head[0].get<double>() - eye[0].get<double>();
-    const double dy = head[1].get<double>() - eye[1].get<double>();
-    const double dz = head[2].get<double>() - eye[2].get<double>();
-    constexpr double kDegrees = 180.0 / 3.14159265358979;
-    const double yaw = std::atan2(dx, dz) * kDegrees;
-    const double pitch = std::atan2(dy, std::hypot(dx, dz)) * kDegrees;
-    for (const char* field : {"rotationX", "rotationXtemp"})
-        game.set("Player", "MouseLook", field, yaw);
-    for (const char* field : {"rotationY", "rotationYtemp"})
-        game.set("Player", "MouseLook", field, pitch);
-    game.frames(120);
+    aim_at(game, game.ask({{"cmd", "node"}, {"path", soldiers[0] + "/Head volume"}})["position"]);
     game.press("Canvas/HUD/Shoot");
     // The shot alarms it; the physical bullet, about 30 m off, ends it.
     game.frames(30);
@@ -420,6 +423,32 @@ TEST(LevelScene, LauncherWeaponsAnswerTheFingerAndTheRocketsBought) {
     tap(fire_at, 1, 2);
     EXPECT_EQ(game.text(fire + "Rockets"), "1");
     EXPECT_EQ(game.gui("rocket_remaining"), 1);
+    EXPECT_EQ(game.errors(), std::vector<std::string>{});
+}
+
+// Level 3's armed jeep is armoured: it shows no health, a rifle shot at it is a wasted one
+// (as at any scenery that stops a shot), and it stays.
+TEST(LevelScene, TheArmedJeepIsArmouredScenery) {
+    LevelProcess game(3);
+    game.frames(3);
+    game.press(kStart);
+    game.frames(60);
+    const std::string jeep = "Level 3/Armed jeep 1";
+    const json node = game.ask({{"cmd", "node"}, {"path", jeep}});
+    EXPECT_EQ(node["scripts"], json::array({"BoxCollider"}));
+    json centre = node["position"];
+    centre[1] = 1.2;
+    aim_at(game, centre);
+    game.press("Canvas/HUD/Shoot");
+    game.frames(5);
+    EXPECT_EQ(game.get_at("Player/Main Camera/Score popup", "WorldText", "text"),
+              "You have Missed");
+    // The shot struck the jeep: its dust rises there.
+    const json dust = game.ask({{"cmd", "node"}, {"name", "fx_dust"}})["position"];
+    EXPECT_LT(std::hypot(dust[0].get<double>() - centre[0].get<double>(),
+                         dust[2].get<double>() - centre[2].get<double>()),
+              3.5);
+    EXPECT_EQ(game.ask({{"cmd", "node"}, {"path", jeep}})["activeInHierarchy"], true);
     EXPECT_EQ(game.errors(), std::vector<std::string>{});
 }
 
