@@ -107,8 +107,9 @@ TEST_F(LauncherTest, RocketAllowanceOfTwoFiresTwiceForTheLevel) {
     play(0.5);
     l->Shoot();
     EXPECT_EQ(gui->rocket_remaining, 0);
-    // Spent, it clicks dry at the pace it would fire, and fires nothing.
+    // Spent, it clicks dry at the pace it would fire (every two fire rates), and fires nothing.
     l->SoundEmpty = engine::ClipRef{"sfx/launcher_empty"};
+    l->FireRate = 0.25f;
     const int before = sounds();
     EXPECT_EQ(hold(l, 1).size(), 0u);
     EXPECT_EQ(sounds() - before, 2);
