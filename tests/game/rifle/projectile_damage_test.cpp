@@ -165,6 +165,26 @@ TEST_F(ProjectileDamageTest, BlastHurtsARigidBodyOnceHoweverManyOfItsCollidersIt
     EXPECT_THAT(taken[2], ::testing::EndsWith(" 30"));  // the head or the torso, not both
 }
 
+TEST_F(ProjectileDamageTest, ARocketStrikingASoldierSparesItInItsBlast) {
+    // The soldier takes the strike by its own rule; the blast and the warning of a strong hit
+    // go on to what stands near and to the other soldiers.
+    auto* soldier = tagged_recorder("Soldier", game::tags::enemy_soldier);
+    tagged_recorder("Other soldier", game::tags::enemy_soldier);
+    soldier->add_script<engine::Rigidbody>()->isKinematic = true;
+    auto* head = body("Head", game::tags::Enemy, {0, 1.7f, 0});
+    head->set_parent(soldier, false);
+    head->add_script<engine::SphereCollider>()->radius = 0.3f;
+    body("Crate", "Untagged", {3, 0, 0})->add_script<engine::BoxCollider>();
+    steps(1);
+    auto* d = projectile(100, true);
+    d->ExplosionRadius = 6;
+    d->transform().set_position({0, 1.7f, 0.3f});
+    touch(d, head);
+    EXPECT_TRUE(d->node().destroyed());
+    EXPECT_THAT(DamageTaker::taken(), ElementsAre("Crate 100"));
+    EXPECT_THAT(said(), ElementsAre("explode Other soldier"));
+}
+
 TEST_F(ProjectileDamageTest, ProjectileThatContactDoesNotEndLivesItsTime) {
     auto* d = projectile(20);
     d->HitedActive = false;
