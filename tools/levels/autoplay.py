@@ -50,6 +50,7 @@ HOLD_GAIN = 0.025  # how hard the finger leans against an error that lasts
 # The view eases after the finger: about this share of what it still owes stays owed a frame on.
 VIEW_CATCH_UP = 0.8
 LOOK_LIMIT_MARGIN = 1.5  # degrees kept inside the level's yaw limits and the rig's pitch limits
+PITCH_LIMIT = 20  # the rig's pitch limits either way
 BULLET_SPEED = 200  # metres a second, the rifle's bullet
 CHEST_ABOVE_BODY_CENTRE = 0.3  # the soldier's body volume is centred at its hips
 PLAY_CHECK_FRAMES = 10  # how often the aim looks whether the level is still on
@@ -183,23 +184,6 @@ class Finger:
                           self.y in (DRAG_BOX[1], DRAG_BOX[3])):
             self.lift()  # at the edge of its room: the next move starts again from the middle
 
-    def move(self, dx, dy):
-        if not self.down:
-            self.x, self.y = (DRAG_BOX[0] + DRAG_BOX[2]) / 2, (DRAG_BOX[1] + DRAG_BOX[3]) / 2
-            self.game.touch("began", self.x, self.y)
-            self.down = True
-            return False  # the finger lands this frame and moves from the next
-        nx = min(max(self.x + dx, DRAG_BOX[0]), DRAG_BOX[2])
-        ny = min(max(self.y + dy, DRAG_BOX[1]), DRAG_BOX[3])
-        if (nx, ny) == (self.x, self.y):
-            self.lift()
-            return False
-        self.x, self.y = nx, ny
-        self.game.touch("moved", nx, ny)
-        if nx in (DRAG_BOX[0], DRAG_BOX[2]) or ny in (DRAG_BOX[1], DRAG_BOX[3]):
-            self.lift()
-        return True
-
     def lift(self):
         if self.down:
             self.game.touch("ended", self.x, self.y)
@@ -253,7 +237,8 @@ class Bot:
             except RuntimeError:
                 continue
             # A paratrooper still in the air drifts down: wait until it lands.
-            if at[1] - self.eye[1] < 2 and abs(direction_to(self.eye, at)[1]) < 20 - LOOK_LIMIT_MARGIN:
+            landed = at[1] - self.eye[1] < 2
+            if landed and abs(direction_to(self.eye, at)[1]) < PITCH_LIMIT - LOOK_LIMIT_MARGIN:
                 out.append((path, at))
         return out
 
@@ -319,7 +304,8 @@ class Bot:
                 at = [mark[i] + offset[i] for i in range(3)]
             want_yaw, want_pitch = direction_to(eye, at)
             want_yaw = min(max(want_yaw, yaw_lo), yaw_hi)
-            want_pitch = min(max(want_pitch, -20 + LOOK_LIMIT_MARGIN), 20 - LOOK_LIMIT_MARGIN)
+            want_pitch = min(max(want_pitch, LOOK_LIMIT_MARGIN - PITCH_LIMIT),
+                             PITCH_LIMIT - LOOK_LIMIT_MARGIN)
             err = (wrap(want_yaw - yaw), want_pitch - pitch)
             moved = (0.0, 0.0) if last is None else (wrap(yaw - last[0]), pitch - last[1])
             if last is not None:

@@ -191,7 +191,8 @@ def layout(level):
         if points >= 10:
             kind, dist = "gold", rnd.uniform(near + 0.5 * (far - near), far)
         elif points >= 8:
-            kind, dist = "board", rnd.uniform(near + 0.15 * (far - near), near + 0.75 * (far - near))
+            kind, dist = "board", rnd.uniform(near + 0.15 * (far - near),
+                                              near + 0.75 * (far - near))
         else:
             kind, dist = "bottle", rnd.uniform(near * 0.5, near * 0.5 + 20)
         dist = int(round(dist))

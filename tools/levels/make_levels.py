@@ -498,7 +498,8 @@ class Env:
             return False
         yaw = math.degrees(math.atan2(x, z))
         for lyaw, ldist, half in self.lanes:
-            if d < ldist + 6 and abs(yaw - lyaw) < half + math.degrees(math.asin(min(1.0, radius / d))) + 2:
+            reach = math.degrees(math.asin(min(1.0, radius / d)))  # half the angle it spans
+            if d < ldist + 6 and abs(yaw - lyaw) < half + reach + 2:
                 return False
         return True
 
@@ -840,7 +841,8 @@ def theme_scenery(env, theme):
                 ch = env.rnd.uniform(14, 30)
                 env.part("env", "Canyon wall", "cube", [x, ch / 2, z],
                          [env.rnd.uniform(14, 22), ch, env.rnd.uniform(20, 30)],
-                         [0.72, 0.4, 0.28, 1], "concrete", euler=[0, yaw0 + env.rnd.uniform(-10, 10), 0],
+                         [0.72, 0.4, 0.28, 1], "concrete",
+                         euler=[0, yaw0 + env.rnd.uniform(-10, 10), 0],
                          tiling=[4, 3], collider=box_collider(), blocker=True)
         for i in range(5):
             x, z = polar(yaw0 - 45 + i * 22, 200 + env.rnd.uniform(0, 30))
