@@ -12,7 +12,8 @@ and calls no method.
     python3 tools/levels/autoplay.py 12 57 140 -j 4  # some levels, four games at once
 
 It prints one line per level (won or lost, score, bullets and time left, the goals ticked),
-writes the results as JSON with --json FILE, and exits 1 when a level is lost.
+writes the results as JSON with --json FILE, and exits 1 when a level is lost or logs an
+error.
 """
 
 import argparse
@@ -453,8 +454,10 @@ class Bot:
         position = self.level % PER_MISSION or PER_MISSION
         stored = int(stars[position]) if won and len(stars) > position else 0
         damage = g.get("player_damage_controller", "overall_damage", tag="Player")
+        errors = [line["text"] for line in g.ask(cmd="log", since=0)["lines"]
+                  if line["level"] == "error"]
         return dict(level=self.level, won=won, score=score, required=req, bullets=bullets,
-                    damage=round(damage, 1),
+                    damage=round(damage, 1), log_errors=errors[:5],
                     time=round(time_left, 1), ticks=[t for t, on in zip(TICKS, ticks) if on],
                     stars=stored, shots=self.shots, frames=g.frame)
 
@@ -481,6 +484,9 @@ def sample():
 def line(r):
     if r.get("error"):
         return "level %3d  LOST   error: %s" % (r["level"], r["error"])
+    if r.get("log_errors"):
+        return "level %3d  %s but logged errors: %s" % (
+            r["level"], "won" if r["won"] else "LOST", "; ".join(r["log_errors"]))
     return "level %3d  %-5s  score %3d/%-3d  bullets left %2d  time left %5.1f s  goals: %s" % (
         r["level"], "won" if r["won"] else "LOST", r["score"], r["required"], r["bullets"],
         r["time"], ", ".join(r["ticks"]) or "none")
@@ -504,7 +510,7 @@ def main(argv=None):
                                 [args.binary] * len(levels)))
     for r in results:
         print(line(r))
-    lost = [r["level"] for r in results if not r["won"]]
+    lost = [r["level"] for r in results if not r["won"] or r.get("log_errors")]
     wall = time.monotonic() - started
     print("%d of %d levels won in %.1f s%s" % (len(results) - len(lost), len(results), wall,
                                               "; lost: %s" % lost if lost else ""))
