@@ -457,7 +457,7 @@ class Bot:
         errors = [line["text"] for line in g.ask(cmd="log", since=0)["lines"]
                   if line["level"] == "error"]
         return dict(level=self.level, won=won, score=score, required=req, bullets=bullets,
-                    damage=round(damage, 1), log_errors=errors[:5],
+                    overall_damage=round(damage, 1), log_errors=errors[:5],
                     time=round(time_left, 1), ticks=[t for t, on in zip(TICKS, ticks) if on],
                     stars=stored, shots=self.shots, frames=g.frame)
 
