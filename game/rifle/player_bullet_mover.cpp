@@ -25,6 +25,9 @@ void player_bullet_mover::on_start() {
 }
 
 void player_bullet_mover::on_update() {
+    // Stopped inside a hit volume: it waits there for the physics step that sees the touch,
+    // which a frame may not have.
+    if (lodged_) return;
     const glm::vec3 pos = transform().position();
     const glm::vec3 to = target - pos;
     if (glm::length(to) <= kArrived) {
@@ -40,8 +43,10 @@ void player_bullet_mover::on_update() {
     if (dist > 0) {
         const glm::vec3 dir = to / dist;
         const auto hit = engine::raycast(pos, dir, glm::distance(pos, next), kPassLayers);
-        if (hit && hit->node && hit->node->compare_tag(tags::Enemy))
+        if (hit && hit->node && hit->node->compare_tag(tags::Enemy)) {
             next = hit->point + dir * kInside;
+            lodged_ = true;
+        }
     }
     transform().set_position(next);
 }

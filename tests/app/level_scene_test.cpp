@@ -251,6 +251,41 @@ TEST(LevelScene, TheRifleBringsDownASoldier) {
     EXPECT_EQ(game.errors(), std::vector<std::string>{});
 }
 
+// The bullet flies 3.3 m a frame and a frame need not hold a physics step: whichever frame it
+// reaches a soldier 50 m out on, the soldier falls.
+TEST(LevelScene, TheRifleBringsDownAFarSoldierWhicheverFrameItsBulletArrives) {
+    for (int wait = 0; wait < 6; ++wait) {
+        SCOPED_TRACE("shot after " + std::to_string(wait) + " more frames");
+        LevelProcess game(8);
+        game.frames(3);
+        game.press(kStart);
+        game.frames(60);
+        for (const char* field : {"noiseX", "noiseY", "noisedeltaX", "noisedeltaY"})
+            game.set("Player", "MouseLook", field, 0);
+        const std::vector<std::string> soldiers = game.tagged("enemy_soldier");
+        ASSERT_FALSE(soldiers.empty());
+        const json eye = game.ask({{"cmd", "node"}, {"tag", "MainCamera"}})["position"];
+        const json body =
+            game.ask({{"cmd", "node"}, {"path", soldiers[0] + "/Body volume"}})["position"];
+        const double dx = body[0].get<double>() - eye[0].get<double>();
+        const double dy = body[1].get<double>() + 0.3 - eye[1].get<double>();
+        const double dz = body[2].get<double>() - eye[2].get<double>();
+        ASSERT_GT(std::hypot(dx, dz), 45);
+        constexpr double kDegrees = 180.0 / 3.14159265358979;
+        const double yaw = std::atan2(dx, dz) * kDegrees;
+        const double pitch = std::atan2(dy, std::hypot(dx, dz)) * kDegrees;
+        for (const char* field : {"rotationX", "rotationXtemp"})
+            game.set("Player", "MouseLook", field, yaw);
+        for (const char* field : {"rotationY", "rotationYtemp"})
+            game.set("Player", "MouseLook", field, pitch);
+        game.frames(120 + wait);
+        game.press("Canvas/HUD/Shoot");
+        game.frames(40);
+        const std::vector<std::string> fallen = game.tagged("dead_soldier");
+        EXPECT_NE(std::find(fallen.begin(), fallen.end(), soldiers[0]), fallen.end());
+    }
+}
+
 TEST(LevelScene, FirstLevelIsWonAndItsStarsAreStored) {
     LevelProcess game(1);
     game.frames(3);
