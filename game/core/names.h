@@ -102,6 +102,7 @@ extern const engine::MessageName RemoveAds;
 // Process-wide values of those scripts, as "Class.field".
 namespace statics {
 inline constexpr const char* MouseLook_AI_is_over = "MouseLook_AI.is_over";
+inline constexpr const char* enemy_spawner_max_rockets = "enemy_spawner.max_rockets";
 inline constexpr const char* preloadingscene_ignore_country = "preloadingscene.ignore_country";
 inline constexpr const char* read_date_dev_release = "read_date.dev_release";
 }  // namespace statics
@@ -162,6 +163,7 @@ inline constexpr engine::PrefKey<int> RemoveAds{"RemoveAds", 0};
 inline constexpr engine::PrefKey<int> rocket_count{"rocket_count", 0};
 inline constexpr engine::PrefKey<int> Second_notification_open{"Second_notification_open", 0};
 inline constexpr engine::PrefKey<int> shield_count{"shield_count", 0};
+inline constexpr engine::PrefKey<int> saved_missiles{"saved_missiles", 0};
 inline constexpr engine::PrefKey<float> sen_value{"sen_value", 0};
 inline constexpr engine::PrefKey<float> sound_value{"sound_value", 0};
 inline constexpr engine::PrefKey<const char*> stars_value1{"stars_value1", ""};

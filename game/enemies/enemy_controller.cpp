@@ -211,7 +211,7 @@ void enemy_controller::death_bookkeeping() {
 }
 
 void enemy_controller::hit_by_bullet(engine::SceneNode& body) {
-    const Damage* carried = body.get_script<Damage>();
+    const Damage* carried = soldiers::script_even_if_ending<Damage>(body);
     const int amount = carried ? carried->damage : kBulletWithoutDamage;
     if (carried && amount > kBlastThreshold) {
         const glm::vec3 centre = transform().position();

@@ -21,6 +21,14 @@ bool template_exists(const engine::NodeScript& script, std::string_view field,
 glm::vec3 move_towards(const glm::vec3& from, const glm::vec3& to, float step);
 // Turns a node about the vertical axis to face a point.
 void face_horizontally(engine::SceneNode& node, const glm::vec3& point);
+// The script of type T on the node, if there is one; a script destroyed this frame still
+// counts: a projectile that ended itself on a contact is read while that contact is.
+template <class T>
+const T* script_even_if_ending(const engine::SceneNode& node) {
+    for (const auto& s : node.script_slots())
+        if (s->type().is_a(T::static_type())) return static_cast<const T*>(s.get());
+    return nullptr;
+}
 // Sets the aim point of a freshly cloned projectile: the "target" field of the first script
 // on it that has one. The projectile's mover belongs to enemy fire; soldiers only aim it.
 bool set_projectile_target(engine::SceneNode& projectile, const glm::vec3& target);

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
 #include "game/core/names.h"
+#include "game/core/rocket_allowance.h"
 #include "game/level/level_support.h"
 #include "game/progress/menu_support.h"
 
@@ -14,7 +15,7 @@ void show_values::on_create() {
     coins_count = engine::prefs().get(keys::total_coins);
     airstrike = engine::prefs().get(keys::air_strike_count);
     medic = engine::prefs().get(keys::medic_pack_count);
-    rocket = engine::prefs().get(keys::rocket_count);
+    rocket = next_rocket_allowance();
     show();
 }
 
@@ -31,7 +32,7 @@ void show_values::show() {
             value = airstrike = engine::prefs().get(keys::air_strike_count);
             break;
         case value_type::rocket:
-            value = rocket = engine::prefs().get(keys::rocket_count);
+            value = rocket = next_rocket_allowance();
             break;
         case value_type::stars:
             value = total_str = menu::star_total();
