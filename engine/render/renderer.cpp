@@ -228,6 +228,9 @@ struct Renderer::Impl {
     } pass_uniforms;
 
     std::unordered_map<std::string, Texture> textures;
+    // Built-in textures not made yet: each is computed and uploaded on its first use, so a
+    // screen pays only for the pictures it shows (the first menu frame comes sooner).
+    std::unordered_set<std::string> unmade_builtins;
     std::unordered_set<std::string> warned_textures;
     TextRaster text;
     ParticleBatch particles;
@@ -379,8 +382,13 @@ Renderer::Impl::UiProgram* Renderer::Impl::ui_program(unsigned variant, glm::vec
 }
 
 const Texture& Renderer::Impl::texture(const std::string& name) {
-    auto it = textures.find(name.empty() ? std::string("white") : name);
+    const std::string& key = name.empty() ? std::string("white") : name;
+    auto it = textures.find(key);
     if (it != textures.end()) return it->second;
+    if (unmade_builtins.erase(key) != 0) {
+        Image image = make_builtin_texture(key);
+        return textures[key] = upload_texture(image.width, image.height, image.rgba.data(), true);
+    }
     if (warned_textures.insert(name).second)
         log_warning("render: no texture named \"" + name + "\"; drawing it white");
     return textures.at("white");
@@ -803,6 +811,7 @@ void Renderer::Impl::release() {
 
     for (auto& [name, t] : textures) glDeleteTextures(1, &t.id);
     textures.clear();
+    unmade_builtins.clear();
     for (auto& [key, e] : text_cache)
         if (e.texture.id) glDeleteTextures(1, &e.texture.id);
     text_cache.clear();
@@ -838,10 +847,10 @@ bool Renderer::init(const std::filesystem::path& font) {
         glSamplerParameteri(d.magnify_samplers[i], GL_TEXTURE_WRAP_S, wrap);
         glSamplerParameteri(d.magnify_samplers[i], GL_TEXTURE_WRAP_T, wrap);
     }
-    for (const std::string& name : builtin_texture_names()) {
-        Image image = make_builtin_texture(name);
-        d.textures[name] = upload_texture(image.width, image.height, image.rgba.data(), true);
-    }
+    d.unmade_builtins.clear();
+    for (const std::string& name : builtin_texture_names()) d.unmade_builtins.insert(name);
+    // The fallback of every missing texture is made now.
+    d.texture("white");
     d.text.open(font);
     d.front_face = GL_CW;
     glFrontFace(GL_CW);
@@ -943,6 +952,7 @@ bool Renderer::register_texture(const std::string& name, int width, int height, 
     auto it = d.textures.find(name);
     if (it != d.textures.end()) glDeleteTextures(1, &it->second.id);
     d.textures[name] = fresh;
+    d.unmade_builtins.erase(name);
     d.warned_textures.erase(name);
     return true;
 }
@@ -966,11 +976,12 @@ bool Renderer::register_png(const std::string& name, const std::filesystem::path
 }
 
 bool Renderer::has_texture(const std::string& name) const {
-    return impl_->textures.count(name) != 0;
+    return impl_->textures.count(name) != 0 || impl_->unmade_builtins.count(name) != 0;
 }
 
 void Renderer::remove_texture(const std::string& name) {
     Impl& d = *impl_;
+    d.unmade_builtins.erase(name);
     auto it = d.textures.find(name);
     if (it == d.textures.end()) return;
     glDeleteTextures(1, &it->second.id);
