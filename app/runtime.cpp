@@ -1,5 +1,17 @@
 #include "app/runtime.h"
 
+#include "engine/service/analytics.h"
+#include "engine/service/http.h"
+#include "engine/service/links.h"
+#include "engine/service/share.h"
+#include "platform/analytics_log.h"
+#include "platform/link_opener.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web_http.h"
+#else
+#include "platform/curl_http.h"
+#endif
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -116,9 +128,33 @@ Runtime::Runtime(const Options& options) : options_(options) {
     systems.add_system(&services.physics());
     systems.add_system(saver_.get());
     services.audio().open(options.headless);
+    install_outside_services(error_.empty() ? dir : std::filesystem::path(), options.headless);
+}
+
+// HTTP, analytics, links and sharing: the stand-ins of this machine. Without the data
+// directory's lock nothing is written there.
+void Runtime::install_outside_services(const std::filesystem::path& data_dir, bool headless) {
+    namespace service = engine::service;
+#ifdef __EMSCRIPTEN__
+    service::install_http(std::make_unique<platform::WebHttp>());
+#else
+    service::install_http(std::make_unique<platform::CurlHttp>());
+#endif
+    const auto in_data = [&](const char* name) {
+        return data_dir.empty() ? std::filesystem::path() : data_dir / name;
+    };
+    service::install_analytics(
+        std::make_unique<platform::AnalyticsLog>(in_data("analytics_events.jsonl")));
+    service::install_links(std::make_unique<platform::DesktopLinks>(!headless));
+    service::install_share(std::make_unique<platform::ShareLog>(in_data("shares.jsonl")));
 }
 
 Runtime::~Runtime() {
+    // Requests still under way end with the run.
+    engine::service::install_http(nullptr);
+    engine::service::install_analytics(nullptr);
+    engine::service::install_links(nullptr);
+    engine::service::install_share(nullptr);
     save();
     engine::internals(world_).remove_system(saver_.get());
 }

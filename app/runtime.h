@@ -1,5 +1,6 @@
 #pragma once
 // What every front end shares: the world, the saved game, the systems, the start scene.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,7 @@ class Runtime {
     engine::World& world() { return world_; }
 
   private:
+    static void install_outside_services(const std::filesystem::path& data_dir, bool headless);
     class PrefsSaver;
     class DataDirLock;
     Options options_;

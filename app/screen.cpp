@@ -35,6 +35,7 @@ bool Screen::open(bool hidden, bool resizable) {
 void Screen::draw(engine::World& world) {
     const glm::ivec2 size = window_.size();
     engine::input().set_screen_size(glm::vec2(size));
+    engine::upload_published_pictures(renderer_);
     engine::build_frame(world, size.x, size.y, frame_);
     add_save_notice(size);
     renderer_.render(frame_);
