@@ -72,6 +72,14 @@ void Get_Data_From_Server::on_create() {
     opening_sequence();
 }
 
+// A script runs tasks only once live, which follows its created hook in the same call; the
+// downloads begin there, once per run.
+void Get_Data_From_Server::on_enable() {
+    if (downloads_begun_) return;
+    downloads_begun_ = true;
+    begin_downloads();
+}
+
 void Get_Data_From_Server::opening_sequence() {
     node().set_tag(tags::ads_obj);
     reassign_string();
@@ -84,7 +92,9 @@ void Get_Data_From_Server::opening_sequence() {
     native_images.assign(slots(total_native_ads), {});
     native_links.assign(slots(total_native_ads), {});
     native_names.assign(slots(total_native_ads), {});
+}
 
+void Get_Data_From_Server::begin_downloads() {
     start_task(&Get_Data_From_Server::country_download);
     start_task(&Get_Data_From_Server::native_links_download);
     start_task(&Get_Data_From_Server::top_new_games_download);

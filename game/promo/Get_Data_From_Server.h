@@ -62,11 +62,14 @@ class Get_Data_From_Server : public engine::NodeScript {
 
   protected:
     void on_create() override;
+    void on_enable() override;
     void on_disable() override;
     void on_destroy() override;
 
   private:
     void opening_sequence();
+    void begin_downloads();
+    bool downloads_begun_ = false;
 };
 
 ENGINE_ENUM_NAMES(Get_Data_From_Server::screen_type, "landscape", "potrait");

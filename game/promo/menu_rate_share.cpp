@@ -11,8 +11,8 @@
 
 namespace game {
 
-main_menu_1* menu_rate_share::menu() const {
-    return node().get_script<main_menu_1>();
+main_menu_1* menu_rate_share::menu() {
+    return engine::world().find_script<main_menu_1>();
 }
 
 void menu_rate_share::quit() {
@@ -21,14 +21,15 @@ void menu_rate_share::quit() {
 
 void menu_rate_share::exit_rate() {
     main_menu_1* m = menu();
+    bool& once = m ? m->once : once_;
     const int state = engine::prefs().get_int("yes_no_rate_us", -1);
-    if (m && !m->once && state == -1) {
-        set_active(m->want_to_rate, true);
-        m->once = true;
+    if (!once && state == -1) {
+        set_active(want_to_rate, true);
+        once = true;
         return;
     }
     if (state == 1) {
-        if (m) set_active(m->rate_us_panel, true);
+        set_active(rate_us_panel_, true);
         return;
     }
     if (m) m->show_ad_with_date_checker("");
@@ -36,13 +37,12 @@ void menu_rate_share::exit_rate() {
 }
 
 void menu_rate_share::yes_or_no(int answer) {
-    main_menu_1* m = menu();
     if (answer == 1) {
-        if (m) set_active(m->want_to_rate, false);
+        set_active(want_to_rate, false);
         engine::prefs().set_int("yes_no_rate_us", 1);
-        if (m) set_active(m->rate_us_panel, true);
+        set_active(rate_us_panel_, true);
     } else if (answer == 0) {
-        if (m) set_active(m->want_to_rate, false);
+        set_active(want_to_rate, false);
         engine::prefs().set_int("yes_no_rate_us", 0);
         quit();
     }
@@ -76,6 +76,8 @@ void menu_rate_share::privacy_btn() {
 
 using game::menu_rate_share;
 ENGINE_REGISTER(menu_rate_share, engine::NodeScript) {
+    r.field("want_to_rate", &menu_rate_share::want_to_rate);
+    r.field("rate_us_panel_", &menu_rate_share::rate_us_panel_);
     r.method<&menu_rate_share::exit_rate>("exit_rate");
     r.method<&menu_rate_share::yes_or_no>("yes_or_no");
     r.method<&menu_rate_share::rate_us_btn_pressed>("rate_us_btn_pressed");
