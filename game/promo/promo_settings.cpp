@@ -112,4 +112,10 @@ void reset_promo_settings() {
     cached().reset();
 }
 
+void use_promo_settings(PromoSettings settings) {
+    while (settings.product_codes.size() < 37)
+        settings.product_codes.push_back("product" + std::to_string(settings.product_codes.size()));
+    cached() = std::move(settings);
+}
+
 }  // namespace game::promo

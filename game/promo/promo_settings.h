@@ -25,6 +25,8 @@ struct PromoSettings {
 // Read once per run (and again after reset_promo_settings, for tests).
 const PromoSettings& promo_settings();
 void reset_promo_settings();
+// Uses these settings from now on instead of reading the files (tests, tools).
+void use_promo_settings(PromoSettings settings);
 // Reads settings text over `base`; a bad field keeps its value and logs a warning naming
 // `file` and the field. Used for both files.
 void read_promo_settings(const std::string& text, const std::string& file, PromoSettings& base);
