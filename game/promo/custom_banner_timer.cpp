@@ -11,9 +11,14 @@
 
 namespace game {
 
+// The show half of creation waits for the enabled hook that follows in the same call: tasks
+// run only on a live script.
 void custom_banner_timer::on_create() {
     node().set_tag(tags::custom_banner_timer);
-    show_or_hide();
+    if (!CanShowAds()) {
+        stop_all_tasks();
+        hide();
+    }
 }
 
 void custom_banner_timer::on_enable() {

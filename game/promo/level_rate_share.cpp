@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/core/saturating.h"
+#include "game/core/names.h"
 #include "game/core/script_support.h"
 #include "game/level/GameManager.h"
 #include "game/level/InGameGUI.h"
@@ -13,6 +14,11 @@
 #include "game/promo/rate_us_check.h"
 
 namespace game {
+
+InGameGUI* level_rate_share::level_controller() {
+    engine::SceneNode* gui = tagged(tags::ingamegui);
+    return gui ? gui->get_script<InGameGUI>() : nullptr;
+}
 
 void level_rate_share::oprn_rate_check() {
     switch (engine::prefs().get_int("yes_no_rate_us", -1)) {
@@ -62,7 +68,7 @@ void level_rate_share::share_game() {
     simple_share();
     auto& prefs = engine::prefs();
     prefs.set_int("total_coins", saturating_add(prefs.get_int("total_coins"), kShareCoins));
-    if (auto* gui = node().get_script<InGameGUI>()) {
+    if (InGameGUI* gui = level_controller()) {
         gui->total_coins = saturating_add(gui->total_coins, kShareCoins);
         if (engine::Text* t = gui->game_end_total_coins.get())
             t->text = std::to_string(gui->total_coins);
@@ -82,7 +88,7 @@ void level_rate_share::ok_pressed_share_added_coins() {
 }
 
 void level_rate_share::ok_pressed_doubled() {
-    if (auto* gui = node().get_script<InGameGUI>()) set_active(gui->doubled_panel, false);
+    if (InGameGUI* gui = level_controller()) set_active(gui->doubled_panel, false);
 }
 
 }  // namespace game

@@ -1,11 +1,13 @@
 #pragma once
-// The level controller's rating and share prompts, on the node tagged "ingamegui" beside
-// InGameGUI: the level controller asks for "oprn_rate_check" on its node at a won level's
-// end, and the panels' buttons call the methods below on the same node. The coins and
-// result texts are InGameGUI's.
+// The level controller's rating and share prompts, on the root of the level's rating
+// template with their panels: the level controller calls "oprn_rate_check" at a won level's
+// end, and the panels' buttons call the methods below. The coins, the result text and the
+// coins-doubled notice are the level controller's (the node tagged "ingamegui").
 #include "engine/core/node.h"
 
 namespace game {
+
+class InGameGUI;
 
 class level_rate_share : public engine::NodeScript {
     ENGINE_SCRIPT(level_rate_share)
@@ -26,6 +28,9 @@ class level_rate_share : public engine::NodeScript {
     void ok_pressed_share_added_coins();
     void ok_pressed_doubled();
     void fb_pressed() {}
+
+  private:
+    static InGameGUI* level_controller();
 };
 
 }  // namespace game
