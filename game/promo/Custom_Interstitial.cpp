@@ -1,6 +1,5 @@
 #include "game/promo/Custom_Interstitial.h"
 
-#include "engine/core/random.h"
 #include "engine/device/device.h"
 #include "game/core/ad_fallbacks.h"
 #include "game/core/names.h"
@@ -45,7 +44,7 @@ void Custom_Interstitial::Show_Custom_Interstitial() {
     }
     set_active(TimerImageObj, true);
     int k = Get_Data_From_Server::inst_counter;
-    if (k == 5) k = engine::random().range_int(1, 4);
+    if (k == 5) k = promo::view_draw(1, 4);
     random_number_for_links = k;
     if (inst_images.size() < kMinSlots) inst_images.resize(kMinSlots);
     if (links.size() < kMinSlots) links.resize(kMinSlots);

@@ -1,9 +1,9 @@
 #include "game/promo/custom_banner.h"
 
-#include "engine/core/random.h"
 #include "game/core/names.h"
 #include "game/core/script_support.h"
 #include "game/promo/links.h"
+#include "game/promo/view_support.h"
 
 namespace game {
 
@@ -17,7 +17,7 @@ void custom_banner::on_enable() {
 void custom_banner::on_btn_banner() {
     close_btn_banner();
     if (banners.empty()) return;
-    const int pick = engine::random().range_int_exclusive(0, static_cast<int>(banners.size()));
+    const int pick = promo::view_draw(0, static_cast<int>(banners.size()) - 1);
     set_active(banners[static_cast<size_t>(pick)], true);
 }
 

@@ -1,6 +1,5 @@
 #include "game/promo/custom_banner_timer.h"
 
-#include "engine/core/random.h"
 #include "game/core/ad_fallbacks.h"
 #include "game/core/names.h"
 #include "game/core/script_support.h"
@@ -59,7 +58,7 @@ void custom_banner_timer::on_btn_banner() {
         hide();
         return;
     }
-    rand = engine::random().range_int(1, 5);
+    rand = promo::view_draw(1, 5);
     start_task(&custom_banner_timer::rotation);
 }
 
@@ -69,7 +68,7 @@ engine::Task custom_banner_timer::rotation() {
             set_active(banner_obj, true);
         else
             promo::debug_error("Banner obj not assigned");
-        rand = engine::random().range_int(1, 5);
+        rand = promo::view_draw(1, 5);
         if (engine::Image* i = icon.get()) i->picture = slot_of(game_images, rand);
         if (engine::Text* t = game_name.get()) t->text = slot_of(game_names, rand);
         co_await engine::wait_seconds(kRotationSeconds);

@@ -4,8 +4,8 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
-#include "game/core/saturating.h"
 #include "game/core/names.h"
+#include "game/core/saturating.h"
 #include "game/core/script_support.h"
 #include "game/level/GameManager.h"
 #include "game/level/InGameGUI.h"

@@ -1,6 +1,5 @@
 #include "game/promo/native_icon_ad.h"
 
-#include "engine/core/random.h"
 #include "game/promo/Get_Data_From_Server.h"
 #include "game/promo/analytics_support.h"
 #include "game/promo/links.h"
@@ -27,7 +26,7 @@ void native_icon_ad::on_start() {
 
 engine::Task native_icon_ad::rotation() {
     for (;;) {
-        rand = engine::random().range_int(1, 5);
+        rand = promo::view_draw(1, 5);
         engine::Image* i = icon.get();
         engine::Text* t = game_name.get();
         if (i && t) {

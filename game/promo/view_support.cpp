@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/device/device.h"
+#include "engine/fx/effects_random.h"
 #include "game/promo/Get_Data_From_Server.h"
 #include "game/promo/catalogue_text.h"
 
@@ -24,6 +25,10 @@ void copy_native_entries(const Get_Data_From_Server& fetcher,
         put_slot(links, i, link);
         put_slot(names, i, slot_of(fetcher.native_names, i));
     }
+}
+
+int view_draw(int a, int b) {
+    return engine::fx::effects_random().range_int(a, b);
 }
 
 void debug_error(const std::string& text) {

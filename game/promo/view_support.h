@@ -20,6 +20,9 @@ bool reachable();
 void copy_native_entries(const Get_Data_From_Server& fetcher,
                          std::vector<engine::PictureRef>& images, std::vector<std::string>& names,
                          std::vector<std::string>& links);
+// A whole number from a to b for what a view shows. The views draw from the presentation
+// stream, so a banner rotating in a level never shifts the game's own draws.
+int view_draw(int a, int b);
 // Logs an error line in a debug build only.
 void debug_error(const std::string& text);
 

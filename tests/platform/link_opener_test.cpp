@@ -1,11 +1,12 @@
 // The desktop's link and settings stand-ins: only the schemes the game uses are opened, and a
 // malformed settings file keeps the defaults with a warning naming the file.
+#include "platform/link_opener.h"
+
 #include <gmock/gmock.h>
 
 #include "engine/core/journal.h"
 #include "engine/core/log.h"
 #include "game/promo/promo_settings.h"
-#include "platform/link_opener.h"
 #include "tests/engine/core/world_fixture.h"
 
 namespace test {
@@ -15,15 +16,13 @@ TEST(LinkOpener, OnlyTheGamesSchemesAreOpened) {
         const char* url;
         bool opens;
     };
-    for (const Case& c : {Case{"https://store.example/apps/details?id=com.x", true},
-                          Case{"http://127.0.0.1:8765/privacy.html", true},
-                          Case{"itms-apps://apps.apple.com/app/id1", true},
-                          Case{"amzn://apps/android?p=com.x", true},
-                          Case{"file:///etc/passwd", false},
-                          Case{"javascript:alert(1)", false},
-                          Case{"--help", false},
-                          Case{"https://x/\n--version", false},
-                          Case{"", false}})
+    for (const Case& c :
+         {Case{"https://store.example/apps/details?id=com.x", true},
+          Case{"http://127.0.0.1:8765/privacy.html", true},
+          Case{"itms-apps://apps.apple.com/app/id1", true},
+          Case{"amzn://apps/android?p=com.x", true}, Case{"file:///etc/passwd", false},
+          Case{"javascript:alert(1)", false}, Case{"--help", false},
+          Case{"https://x/\n--version", false}, Case{"", false}})
         EXPECT_EQ(platform::is_openable_link(c.url), c.opens) << c.url;
 
     engine::World world;
@@ -54,7 +53,8 @@ TEST(PromoSettings, AMalformedFileKeepsTheDefaultsAndNamesTheFile) {
     const auto& lines = engine::log_lines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_THAT(lines[0].text, ::testing::StartsWith("promo_settings.json: "));
-    EXPECT_THAT(lines[1].text, ::testing::HasSubstr("data/promo_settings.json, field 'local_server'"));
+    EXPECT_THAT(lines[1].text,
+                ::testing::HasSubstr("data/promo_settings.json, field 'local_server'"));
     EXPECT_THAT(lines[2].text, ::testing::HasSubstr("field 'product_codes'"));
 }
 

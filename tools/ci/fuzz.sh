@@ -20,3 +20,5 @@ run() {
 
 run scene_fuzz fuzz/scene.dict content/scenes/*.json content/templates/*.json tests/data/scenes/*.json
 run prefs_fuzz fuzz/prefs.dict fuzz/seeds/prefs/*
+run catalogue_fuzz fuzz/catalogue.dict fuzz/seeds/catalogue/*
+run geoip_fuzz fuzz/geoip.dict fuzz/seeds/geoip/*

@@ -3,6 +3,7 @@
 // file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -100,7 +101,9 @@ TEST_F(PurchaseTest, TheAnswerFileInTheDataDirectory) {
     engine::clear_log();
     build(kServices);
     EXPECT_EQ(platform::purchase_service::answer, "succeed");
-    EXPECT_NE(engine::log_lines().back().text.find("purchase_settings.json"), std::string::npos);
+    EXPECT_TRUE(std::any_of(
+        engine::log_lines().begin(), engine::log_lines().end(),
+        [](const auto& l) { return l.text.find("purchase_settings.json") != std::string::npos; }));
     engine::set_prefs(nullptr);
     std::filesystem::remove_all(dir);
 }

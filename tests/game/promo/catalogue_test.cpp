@@ -34,7 +34,8 @@ TEST_F(PromoTest, InterstitialSlotsWrapFromTheLastPictureToTheFirst) {
     ASSERT_EQ(Get_Data_From_Server::inst_random_no, 7);
     // Every second level start asks for one more picture until four are held.
     for (int more = 0; more < 5; ++more) {
-        ASSERT_TRUE(run_until([&] { return Get_Data_From_Server::inst_counter == std::min(more + 1, 4); }));
+        ASSERT_TRUE(
+            run_until([&] { return Get_Data_From_Server::inst_counter == std::min(more + 1, 4); }));
         f->check_more_inst_images();
     }
     frames(20);
@@ -45,8 +46,9 @@ TEST_F(PromoTest, InterstitialSlotsWrapFromTheLastPictureToTheFirst) {
         links.push_back(f->get_inst_link(k));
     }
     EXPECT_THAT(pictures, ::testing::ElementsAre("7.jpg", "8.jpg", "1.jpg", "2.jpg"));
-    EXPECT_THAT(links, ::testing::ElementsAre("http://store/details?id=app7", "http://store/details?id=app8",
-                                              "http://store/details?id=app1", "http://store/details?id=app2"));
+    EXPECT_THAT(links, ::testing::ElementsAre(
+                           "http://store/details?id=app7", "http://store/details?id=app8",
+                           "http://store/details?id=app1", "http://store/details?id=app2"));
     EXPECT_EQ(f->dummy_inst_var, 4);
     EXPECT_TRUE(f->get_inst_image(0).empty());  // slot 0 stays empty
     EXPECT_EQ(store.get_string("which_country"), "Norway");
@@ -62,7 +64,10 @@ TEST_F(PromoTest, NativeEntriesFillTheirSlotsAndAShortListFillsNoNames) {
     put("local/product0/native/3.jpg", "not a picture");
     serve();
     Get_Data_From_Server* f = make_services();
-    ASSERT_TRUE(run_until([&] { return !f->native_links[5].empty() && Get_Data_From_Server::native_random_no == 5 && !f->native_images[5].empty(); }));
+    ASSERT_TRUE(run_until([&] {
+        return !f->native_links[5].empty() && Get_Data_From_Server::native_random_no == 5 &&
+               !f->native_images[5].empty();
+    }));
     EXPECT_EQ(f->native_links[1], "http://a?id=n1");
     EXPECT_EQ(f->native_links[5], "http://a?id=n5");
     EXPECT_THAT(f->native_names, ::testing::Each(""));
@@ -104,9 +109,9 @@ TEST_F(PromoTest, ServerFaultsEndAsEmptySlotsAndTheDefaultCountry) {
         std::optional<promo_server::Mode> mode;  // none: nothing listens
     };
     using M = promo_server::Mode;
-    for (const Case& c : {Case{"refused", std::nullopt}, Case{"404", M::NotFound},
-                          Case{"timeout", M::Timeout}, Case{"garbage", M::Garbage},
-                          Case{"huge", M::Huge}}) {
+    for (const Case& c :
+         {Case{"refused", std::nullopt}, Case{"404", M::NotFound}, Case{"timeout", M::Timeout},
+          Case{"garbage", M::Garbage}, Case{"huge", M::Huge}}) {
         SCOPED_TRACE(c.name);
         write_catalogue();
         if (c.mode) {
@@ -121,7 +126,12 @@ TEST_F(PromoTest, ServerFaultsEndAsEmptySlotsAndTheDefaultCountry) {
         store.set_string("which_country", "");
         Get_Data_From_Server::inst_counter = Get_Data_From_Server::native_counter = 0;
         Get_Data_From_Server* f = make_services();
-        ASSERT_TRUE(run_until([&] { return store.get_string("which_country") == "Pakistan" && Get_Data_From_Server::native_random_no == 5 && world.task_count() == 0; }, 12));
+        ASSERT_TRUE(run_until(
+            [&] {
+                return store.get_string("which_country") == "Pakistan" &&
+                       Get_Data_From_Server::native_random_no == 5 && world.task_count() == 0;
+            },
+            12));
         EXPECT_TRUE(f->get_inst_link(1).empty());
         EXPECT_TRUE(f->get_inst_image(1).empty());
         EXPECT_EQ(Get_Data_From_Server::native_counter, 0);
@@ -134,7 +144,8 @@ TEST_F(PromoTest, ServerFaultsEndAsEmptySlotsAndTheDefaultCountry) {
 TEST(CatalogueText, PiecesOfListsAndGeoIpAnswers) {
     using game::promo::country_of_geo_ip;
     using game::promo::cut;
-    EXPECT_THAT(cut("a,,b\r\n\nc,", game::promo::kListSeparators), ::testing::ElementsAre("a", "b", "c"));
+    EXPECT_THAT(cut("a,,b\r\n\nc,", game::promo::kListSeparators),
+                ::testing::ElementsAre("a", "b", "c"));
     EXPECT_TRUE(cut("", ",").empty());
     EXPECT_EQ(country_of_geo_ip(R"({"status":"success","country":"Norway"})"), "Norway");
     EXPECT_EQ(country_of_geo_ip(R"({"a":"b"})"), std::nullopt);  // fewer than five pieces

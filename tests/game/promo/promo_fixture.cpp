@@ -78,8 +78,7 @@ void PromoTest::write_catalogue() {
     }
     for (int n = 1; n <= 5; ++n) native += "Game " + std::to_string(n) + "\n";
     put("local/product0/native/native_links_product0.html", native);
-    put("geoip/json/index.json",
-        R"({"status":"success","country":"Norway","countryCode":"NO"})");
+    put("geoip/json/index.json", R"({"status":"success","country":"Norway","countryCode":"NO"})");
 }
 
 void PromoTest::serve(promo_server::Mode mode) {

@@ -42,12 +42,12 @@ TEST_F(RatingTest, MainMenuExitAsksOnceThenQuitsOrOffersTheRatingPanel) {
     struct Case {
         const char* name;
         int state;
-        int exits;        // presses of Exit
-        int answer;       // -1: none
-        bool question;    // shown at the end
-        bool rating;      // rating panel shown at the end
+        int exits;      // presses of Exit
+        int answer;     // -1: none
+        bool question;  // shown at the end
+        bool rating;    // rating panel shown at the end
         bool quits;
-        int stored;       // "yes_no_rate_us" at the end
+        int stored;  // "yes_no_rate_us" at the end
     };
     for (const Case& c : {Case{"fresh, once", -1, 1, -1, true, false, false, -1},
                           Case{"fresh, twice", -1, 2, -1, true, false, true, -1},
@@ -107,14 +107,15 @@ TEST_F(RatingTest, AWonLevelOffersTheRatingPanelOnEvenLevelsOnly) {
         int state, level, pressed;
         bool question, rating;
     };
-    for (const Case& c : {Case{-1, 3, 0, true, false}, Case{1, 3, 0, false, false},
-                          Case{1, 4, 0, false, true}, Case{1, 4, 1, false, false},
-                          Case{0, 4, 0, false, false}}) {
+    for (const Case& c :
+         {Case{-1, 3, 0, true, false}, Case{1, 3, 0, false, false}, Case{1, 4, 0, false, true},
+          Case{1, 4, 1, false, false}, Case{0, 4, 0, false, false}}) {
         SCOPED_TRACE("state " + std::to_string(c.state) + ", level " + std::to_string(c.level));
         store.set_int("yes_no_rate_us", c.state);
         store.set_int("rate_us_pressed", c.pressed);
         game::GameManager::level_no = c.level;
-        for (const auto& p : {level->rate_us_check_panel, level->rate_us_panel_}) p.get()->set_active(false);
+        for (const auto& p : {level->rate_us_check_panel, level->rate_us_panel_})
+            p.get()->set_active(false);
         level->share_us_panel.get()->set_active(true);
         level->oprn_rate_check();
         EXPECT_EQ(level->rate_us_check_panel.get()->active_self(), c.question);
@@ -185,9 +186,12 @@ TEST_F(RatingTest, LevelEventsReportFirstStartsCompletionsAndEarlyFailures) {
     run(game::Level_Fail_Analytics{}, 3);
     run(game::Level_Fail_Analytics{}, 3);
     run(game::Level_Fail_Analytics{}, 6);
-    world.create_node("Won")->add_script<game::level_complete_analytics>()->push_level_complete_data(1);
+    world.create_node("Won")
+        ->add_script<game::level_complete_analytics>()
+        ->push_level_complete_data(1);
     std::vector<std::string> got;
-    for (const engine::json& e : events()) got.push_back(e["event"].get<std::string>() + " " + e["params"].dump());
+    for (const engine::json& e : events())
+        got.push_back(e["event"].get<std::string>() + " " + e["params"].dump());
     EXPECT_THAT(got, ::testing::ElementsAre("product0_Level_Start {\"level_number\":1}",
                                             "product0_Level_no_3 {\"_Fail_count_is\":3}",
                                             "product0_Level_no_3 {\"_Fail_count_is\":3}",
@@ -203,7 +207,8 @@ TEST_F(RatingTest, AdImpressionsCountPerKindAndOtherKindsDoNothing) {
     for (const char* key : {"Unity_ad_count", "Reward_ad_count"}) store.set_int(key, 1);
     for (const char* kind : {"unity", "reward", "unity", "banner"}) counter->Push_Ad_Data(kind);
     std::vector<std::string> got;
-    for (const engine::json& e : events()) got.push_back(e["event"].get<std::string>() + " " + e["params"].dump());
+    for (const engine::json& e : events())
+        got.push_back(e["event"].get<std::string>() + " " + e["params"].dump());
     EXPECT_THAT(got, ::testing::ElementsAre("product0_For_Unity {\"_Ad_count\":1}",
                                             "product0_For_Reward {\"_Ad_count\":1}",
                                             "product0_For_Unity {\"_Ad_count\":2}"));

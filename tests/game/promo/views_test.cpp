@@ -35,7 +35,8 @@ class PromoViewsTest : public PromoTest {
             if (!run_until([&] { return Get_Data_From_Server::inst_counter == n; })) return nullptr;
             if (n < pictures) f->check_more_inst_images();
         }
-        run_until([&] { return Get_Data_From_Server::native_random_no == 5 && world.task_count() == 0; });
+        run_until(
+            [&] { return Get_Data_From_Server::native_random_no == 5 && world.task_count() == 0; });
         return f;
     }
     Interstitial interstitial() {
@@ -44,8 +45,11 @@ class PromoViewsTest : public PromoTest {
         auto* picture = bg->add_script<engine::Image>();
         auto* script = holder->add_script<game::Custom_Interstitial>();
         script->inst_bg = picture;
-        script->inst_images = {engine::PictureRef{"designer0"}, engine::PictureRef{"designer1"},
-                               engine::PictureRef{"designer2"}, {}, {}};
+        script->inst_images = {engine::PictureRef{"designer0"},
+                               engine::PictureRef{"designer1"},
+                               engine::PictureRef{"designer2"},
+                               {},
+                               {}};
         script->links = {"d0", "d1", "d2", "", ""};
         frames(1);
         return {script, picture};
@@ -84,8 +88,9 @@ TEST_F(PromoViewsTest, EntriesLinkingToThisAppNeverReplaceTheDesignersOnes) {
     for (int n = 1; n <= 8; ++n) own_links += "http://s?id=" + own + ",";
     put("local/inst/inst_links.html", own_links);
     put("local/product0/native/native_links_product0.html",
-        "http://s?id=" + own + ",http://s?id=b,http://s?id=c,http://s?id=d,http://s?id=e,"
-        "Me,B,C,D,E");
+        "http://s?id=" + own +
+            ",http://s?id=b,http://s?id=c,http://s?id=d,http://s?id=e,"
+            "Me,B,C,D,E");
     serve();
     Get_Data_From_Server* f = fetched(1);
     ASSERT_NE(f, nullptr);
