@@ -1,17 +1,5 @@
 #include "app/runtime.h"
 
-#include "engine/service/analytics.h"
-#include "engine/service/http.h"
-#include "engine/service/links.h"
-#include "engine/service/share.h"
-#include "platform/analytics_log.h"
-#include "platform/link_opener.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web_http.h"
-#else
-#include "platform/curl_http.h"
-#endif
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -30,7 +18,23 @@
 #include "engine/fx/effects_random.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/service/analytics.h"
+#include "engine/service/http.h"
+#include "engine/service/links.h"
+#include "engine/service/reachability.h"
+#include "engine/service/share.h"
+#include "engine/service/store.h"
 #include "engine/ui/ui_system.h"
+#include "platform/analytics_log.h"
+#include "platform/device_reachability.h"
+#include "platform/link_opener.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web_http.h"
+#else
+#include "platform/curl_http.h"
+#endif
+#include "platform/simulated_store.h"
 
 namespace app {
 
@@ -106,11 +110,10 @@ Runtime::Runtime(const Options& options) : options_(options) {
     // Without the lock nothing may touch the files: keep this run's values in memory.
     store_ = error_.empty() ? std::make_unique<engine::PrefStore>(dir / "prefs.json")
                             : std::make_unique<engine::PrefStore>();
-    engine::Services& services = world_.services();
-    services.use_prefs(store_.get());
+    engine::set_prefs(store_.get());
     saver_ = std::make_unique<PrefsSaver>(*store_);
 
-    auto& d = services.device();
+    auto& d = engine::device();
     d.platform = options.platform == "android" ? engine::Platform::Android
                  : options.platform == "ios"   ? engine::Platform::Ios
                                                : engine::Platform::Desktop;
@@ -118,43 +121,42 @@ Runtime::Runtime(const Options& options) : options_(options) {
     d.today = options.date;
     d.debug_build = options.debug_build;
     d.headless = options.headless;
-    services.random().seed(options.seed);
+    engine::random().seed(options.seed);
     engine::fx::seed_effects(options.seed);
+
+    // The outside services this build has: stand-ins that behave like the real ones.
+    engine::Services& services = world_.services();
+    services.provide<engine::service::Store>(std::make_unique<platform::SimulatedStore>(
+        error_.empty() ? dir / "purchase_settings.json" : std::filesystem::path()));
+    services.provide<engine::service::Reachability>(
+        std::make_unique<platform::DeviceReachability>());
+#ifdef __EMSCRIPTEN__
+    services.provide<engine::service::Http>(std::make_unique<platform::WebHttp>());
+#else
+    services.provide<engine::service::Http>(std::make_unique<platform::CurlHttp>(world_));
+#endif
+    // Analytics and shares are written to the data directory, unless another game holds it.
+    const auto in_data = [&](const char* name) {
+        return error_.empty() ? dir / name : std::filesystem::path();
+    };
+    services.provide<engine::service::Analytics>(
+        std::make_unique<platform::AnalyticsLog>(in_data("analytics_events.jsonl")));
+    // A headless run records the links it would open and starts no program.
+    services.provide<engine::service::Links>(
+        std::make_unique<platform::DesktopLinks>(!options.headless));
+    services.provide<engine::service::Share>(
+        std::make_unique<platform::ShareLog>(in_data("shares.jsonl")));
 
     // Input first, then the widgets that consume its touches, then physics.
     auto systems = engine::internals(world_);
-    systems.add_system(&services.input());
-    systems.add_system(&services.ui());
-    systems.add_system(&services.physics());
+    systems.add_system(&engine::input());
+    systems.add_system(&engine::ui_system());
+    systems.add_system(&engine::physics_system());
     systems.add_system(saver_.get());
-    services.audio().open(options.headless);
-    install_outside_services(error_.empty() ? dir : std::filesystem::path(), options.headless);
-}
-
-// HTTP, analytics, links and sharing: the stand-ins of this machine. Without the data
-// directory's lock nothing is written there.
-void Runtime::install_outside_services(const std::filesystem::path& data_dir, bool headless) {
-    namespace service = engine::service;
-#ifdef __EMSCRIPTEN__
-    service::install_http(std::make_unique<platform::WebHttp>());
-#else
-    service::install_http(std::make_unique<platform::CurlHttp>());
-#endif
-    const auto in_data = [&](const char* name) {
-        return data_dir.empty() ? std::filesystem::path() : data_dir / name;
-    };
-    service::install_analytics(
-        std::make_unique<platform::AnalyticsLog>(in_data("analytics_events.jsonl")));
-    service::install_links(std::make_unique<platform::DesktopLinks>(!headless));
-    service::install_share(std::make_unique<platform::ShareLog>(in_data("shares.jsonl")));
+    engine::audio::audio().open(options.headless);
 }
 
 Runtime::~Runtime() {
-    // Requests still under way end with the run.
-    engine::service::install_http(nullptr);
-    engine::service::install_analytics(nullptr);
-    engine::service::install_links(nullptr);
-    engine::service::install_share(nullptr);
     save();
     engine::internals(world_).remove_system(saver_.get());
 }

@@ -27,7 +27,6 @@ class Runtime {
     engine::World& world() { return world_; }
 
   private:
-    static void install_outside_services(const std::filesystem::path& data_dir, bool headless);
     class PrefsSaver;
     class DataDirLock;
     Options options_;

@@ -3,6 +3,8 @@
 
 #include <curl/curl.h>
 
+#include "engine/core/world_internal.h"
+
 namespace platform {
 
 using engine::service::HttpAnswer;
@@ -12,7 +14,7 @@ struct CurlHttp::Transfer {
     std::string body;
     size_t max_bytes = 0;
     bool too_large = false;
-    std::optional<HttpAnswer> answer;
+    Done done;
 };
 
 namespace {
@@ -32,34 +34,41 @@ struct CurlGlobal {
     CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 };
 
+void drop(CURLM* multi, CurlHttp::Transfer& t) {
+    if (!t.easy) return;
+    curl_multi_remove_handle(multi, t.easy);
+    curl_easy_cleanup(t.easy);
+    t.easy = nullptr;
+}
+
 }  // namespace
 
-CurlHttp::CurlHttp(engine::service::HttpLimits limits) : limits_(limits) {
+CurlHttp::CurlHttp(engine::World& world, engine::service::HttpLimits limits)
+    : world_(world), limits_(limits) {
     static CurlGlobal global;
     multi_ = curl_multi_init();
+    engine::internals(world_).add_system(this);
 }
 
 CurlHttp::~CurlHttp() {
-    for (auto& [id, t] : transfers_) {
-        if (t->easy) {
-            curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
-            curl_easy_cleanup(t->easy);
-        }
-    }
+    engine::internals(world_).remove_system(this);
+    for (auto& [id, t] : transfers_) drop(static_cast<CURLM*>(multi_), *t);
     curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
-uint64_t CurlHttp::get(const std::string& url) {
+uint64_t CurlHttp::get(const std::string& url, Done done) {
     const uint64_t id = next_id_++;
     auto t = std::make_unique<Transfer>();
     t->max_bytes = limits_.max_body_bytes;
+    t->done = std::move(done);
+    Transfer& transfer = *t;
+    transfers_[id] = std::move(t);
     CURL* easy = curl_easy_init();
     if (!easy) {
-        t->answer = HttpAnswer{false, 0, {}, "cannot start a request"};
-        transfers_[id] = std::move(t);
+        finish(id, HttpAnswer{false, 0, {}, "cannot start a request"});
         return id;
     }
-    t->easy = easy;
+    transfer.easy = easy;
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
@@ -70,14 +79,14 @@ uint64_t CurlHttp::get(const std::string& url) {
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(limits_.max_body_bytes));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_data);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(id));
     curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
-    transfers_[id] = std::move(t);
     return id;
 }
 
 void CurlHttp::pump() {
+    if (transfers_.empty()) return;
     CURLM* multi = static_cast<CURLM*>(multi_);
     int running = 0;
     curl_multi_perform(multi, &running);
@@ -86,7 +95,8 @@ void CurlHttp::pump() {
         if (m->msg != CURLMSG_DONE) continue;
         void* priv = nullptr;
         curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &priv);
-        const auto it = transfers_.find(reinterpret_cast<uint64_t>(priv));
+        const uint64_t id = reinterpret_cast<uint64_t>(priv);
+        const auto it = transfers_.find(id);
         if (it == transfers_.end()) continue;
         Transfer& t = *it->second;
         HttpAnswer a;
@@ -104,30 +114,27 @@ void CurlHttp::pump() {
             a.ok = true;
             a.body = std::move(t.body);
         }
-        t.answer = std::move(a);
-        curl_multi_remove_handle(multi, t.easy);
-        curl_easy_cleanup(t.easy);
-        t.easy = nullptr;
+        drop(multi, t);
+        finish(id, std::move(a));
     }
 }
 
-std::optional<HttpAnswer> CurlHttp::take(uint64_t id) {
+// The transfer ends here; its caller hears of it at the frame's end.
+void CurlHttp::finish(uint64_t id, HttpAnswer answer) {
     const auto it = transfers_.find(id);
-    if (it == transfers_.end()) return std::nullopt;
-    if (!it->second->answer) pump();
-    if (!it->second->answer) return std::nullopt;
-    std::optional<HttpAnswer> out = std::move(it->second->answer);
+    if (it == transfers_.end()) return;
+    Done done = std::move(it->second->done);
     transfers_.erase(it);
-    return out;
+    engine::service::answers().post(
+        [alive = lifetime_.token(), done = std::move(done), answer = std::move(answer)] {
+            if (!alive.expired() && done) done(answer);
+        });
 }
 
 void CurlHttp::cancel(uint64_t id) {
     const auto it = transfers_.find(id);
     if (it == transfers_.end()) return;
-    if (it->second->easy) {
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
-        curl_easy_cleanup(it->second->easy);
-    }
+    drop(static_cast<CURLM*>(multi_), *it->second);
     transfers_.erase(it);
 }
 

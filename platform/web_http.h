@@ -1,6 +1,6 @@
 #pragma once
 // The page's HTTP client: the browser's own fetch (emscripten's fetch API, asynchronous),
-// polled from the frame loop like the desktop's. The body limit of HttpLimits holds.
+// its answers posted to the answer queue like the desktop's. The limits of HttpLimits hold.
 #include <map>
 #include <memory>
 
@@ -12,11 +12,12 @@ class WebHttp : public engine::service::Http {
   public:
     explicit WebHttp(engine::service::HttpLimits limits = {}) : limits_(limits) {}
     ~WebHttp() override;
-    uint64_t get(const std::string& url) override;
-    std::optional<engine::service::HttpAnswer> take(uint64_t id) override;
+    uint64_t get(const std::string& url, Done done) override;
     void cancel(uint64_t id) override;
 
     struct Transfer;
+    // The fetch of a transfer has ended (or was given up): its caller hears at a frame's end.
+    void finish(Transfer& t, engine::service::HttpAnswer answer);
 
   private:
     engine::service::HttpLimits limits_;

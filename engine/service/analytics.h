@@ -1,8 +1,7 @@
 #pragma once
-// Outside service: analytics. Named custom events with a dictionary of whole-number
-// parameters, fire and forget: the game never sees whether one was delivered.
+// Analytics (shape: answer_queue.h): named custom events with a dictionary of whole-number
+// parameters, fire and forget. Nothing answers: the game never sees whether one arrived.
 #include <map>
-#include <memory>
 #include <string>
 
 namespace engine::service {
@@ -14,8 +13,16 @@ class Analytics {
                               const std::map<std::string, int>& params) = 0;
 };
 
-// The installed service, or the null form (drops events, logs once).
+// No analytics in this build: says so once and drops the events.
+class NullAnalytics final : public Analytics {
+  public:
+    void custom_event(const std::string& name, const std::map<std::string, int>& params) override;
+
+  private:
+    bool logged_ = false;
+};
+
+// The current World's analytics: the one provided, else a NullAnalytics.
 Analytics& analytics();
-std::unique_ptr<Analytics> install_analytics(std::unique_ptr<Analytics> service);
 
 }  // namespace engine::service

@@ -1,45 +1,40 @@
 #include "engine/service/http.h"
 
 #include "engine/core/log.h"
+#include "engine/core/services.h"
+#include "engine/core/world.h"
 
 namespace engine::service {
-namespace {
 
-class NullHttp : public Http {
-  public:
-    uint64_t get(const std::string&) override {
-        if (!warned_) engine::log_warning("no HTTP client is installed: downloads fail");
-        warned_ = true;
-        return ++next_;
+uint64_t NullHttp::get(const std::string&, Done done) {
+    if (!logged_) {
+        log_info("no HTTP client in this build: downloads fail");
+        logged_ = true;
     }
-    std::optional<HttpAnswer> take(uint64_t) override {
-        HttpAnswer a;
-        a.error = "no HTTP client";
-        return a;
-    }
-    void cancel(uint64_t) override {}
-
-  private:
-    bool warned_ = false;
-    uint64_t next_ = 0;
-};
-
-std::unique_ptr<Http>& installed() {
-    static std::unique_ptr<Http> client;
-    return client;
+    const uint64_t id = next_id_++;
+    answers().post([this, alive = lifetime_.token(), id, done = std::move(done)] {
+        if (alive.expired() || cancelled_.erase(id)) return;
+        done(HttpAnswer{false, 0, {}, "no HTTP client"});
+    });
+    return id;
 }
-
-}  // namespace
 
 Http& http() {
-    static NullHttp null_form;
-    return installed() ? *installed() : null_form;
+    Services& services = World::current().services();
+    if (Http* provided = services.find<Http>()) return *provided;
+    return services.provide<Http>(std::make_unique<NullHttp>());
 }
 
-std::unique_ptr<Http> install_http(std::unique_ptr<Http> client) {
-    std::unique_ptr<Http> old = std::move(installed());
-    installed() = std::move(client);
-    return old;
+HttpRequest::HttpRequest(const std::string& url) : client_(&http()) {
+    client_alive_ = client_->token();
+    std::weak_ptr<std::optional<HttpAnswer>> slot = answer_;
+    id_ = client_->get(url, [slot](const HttpAnswer& a) {
+        if (auto s = slot.lock()) *s = a;
+    });
+}
+
+HttpRequest::~HttpRequest() {
+    if (!done() && !client_alive_.expired()) client_->cancel(id_);
 }
 
 }  // namespace engine::service

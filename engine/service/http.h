@@ -1,12 +1,16 @@
 #pragma once
-// Outside service: HTTP downloads of text and pictures. A request is started and then polled
-// from the frame loop; polling never blocks, so a slow or silent server costs no frame time.
-// The desktop form runs on libcurl, the page form on the browser's fetch; without one
-// installed every request fails at once (logged once).
+// HTTP downloads of text and pictures (shape: answer_queue.h). A GET returns at once; its
+// answer runs the caller's `done` through the answer queue at a frame's end, so a slow or
+// silent server costs no frame time. The desktop form runs on libcurl, the page form on the
+// browser's fetch; every form keeps the limits below.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+
+#include "engine/service/answer_queue.h"
 
 namespace engine::service {
 
@@ -17,49 +21,63 @@ struct HttpAnswer {
     std::string error;  // why it failed, for the log
 };
 
-class Http {
-  public:
-    virtual ~Http() = default;
-    // Starts a GET; the id is never 0.
-    virtual uint64_t get(const std::string& url) = 0;
-    // The answer once the request has ended (handed out once), else nothing.
-    virtual std::optional<HttpAnswer> take(uint64_t id) = 0;
-    // Drops a request and whatever it would have answered.
-    virtual void cancel(uint64_t id) = 0;
-};
-
-// Limits every form keeps: an answer larger than max_body_bytes fails, and so does a request
-// not finished within timeout_seconds.
+// An answer larger than max_body_bytes fails, and so does a request not finished within
+// timeout_seconds.
 struct HttpLimits {
     size_t max_body_bytes = 4 * 1024 * 1024;
     double connect_timeout_seconds = 5;
     double timeout_seconds = 15;
 };
 
-// The installed client, or the null form.
-Http& http();
-// Installs a client (nullptr: back to the null form); returns the previous one.
-std::unique_ptr<Http> install_http(std::unique_ptr<Http> client);
-
-// One request held by a step task: polling it ends when the answer is in; dropping it (the
-// task ended with its node) cancels the request.
-class HttpRequest {
+class Http {
   public:
-    explicit HttpRequest(const std::string& url) : id_(http().get(url)) {}
-    ~HttpRequest() {
-        if (!answer_) http().cancel(id_);
-    }
-    HttpRequest(const HttpRequest&) = delete;
-    HttpRequest& operator=(const HttpRequest&) = delete;
-    bool done() {
-        if (!answer_) answer_ = http().take(id_);
-        return answer_.has_value();
-    }
-    const HttpAnswer& answer() const { return *answer_; }
+    using Done = std::function<void(const HttpAnswer&)>;
+
+    virtual ~Http() = default;
+    // Starts a GET; `done` runs once, later, with the answer. The id is never 0.
+    virtual uint64_t get(const std::string& url, Done done) = 0;
+    // Drops a request: its `done` never runs.
+    virtual void cancel(uint64_t id) = 0;
+
+    // Expires with the client, so a request that outlives it does not call back into it.
+    std::weak_ptr<void> token() const { return lifetime_.token(); }
+
+  protected:
+    Lifetime lifetime_;
+};
+
+// No HTTP client in this build: says so once, and every request fails.
+class NullHttp final : public Http {
+  public:
+    uint64_t get(const std::string& url, Done done) override;
+    void cancel(uint64_t id) override { cancelled_.insert(id); }
 
   private:
-    uint64_t id_;
-    std::optional<HttpAnswer> answer_;
+    bool logged_ = false;
+    uint64_t next_id_ = 1;
+    std::set<uint64_t> cancelled_;
+};
+
+// The current World's client: the one provided, else a NullHttp made on first use.
+Http& http();
+
+// One request held by a step task: done() turns true once the answer is in; dropping the
+// request (the task ended with its node) cancels it.
+class HttpRequest {
+  public:
+    explicit HttpRequest(const std::string& url);
+    ~HttpRequest();
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+    bool done() const { return answer_->has_value(); }
+    const HttpAnswer& answer() const { return **answer_; }
+
+  private:
+    Http* client_;
+    std::weak_ptr<void> client_alive_;
+    std::shared_ptr<std::optional<HttpAnswer>> answer_ =
+        std::make_shared<std::optional<HttpAnswer>>();
+    uint64_t id_ = 0;
 };
 
 }  // namespace engine::service

@@ -1,6 +1,6 @@
 #pragma once
-// Outside service: the operating system's link opener (browser or store application).
-#include <memory>
+// The operating system's link opener, browser or store application (shape: answer_queue.h).
+// Handing an address over is all there is; nothing answers.
 #include <string>
 
 namespace engine::service {
@@ -12,8 +12,16 @@ class Links {
     virtual bool open(const std::string& url) = 0;
 };
 
-// The installed opener, or the null form (opens nothing, logs once).
+// No link opener in this build: says so once and opens nothing.
+class NullLinks final : public Links {
+  public:
+    bool open(const std::string& url) override;
+
+  private:
+    bool logged_ = false;
+};
+
+// The current World's opener: the one provided, else a NullLinks.
 Links& links();
-std::unique_ptr<Links> install_links(std::unique_ptr<Links> opener);
 
 }  // namespace engine::service

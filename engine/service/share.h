@@ -1,6 +1,6 @@
 #pragma once
-// Outside service: the platform's share sheet, given a title, a subject and a message.
-#include <memory>
+// The platform's share sheet (shape: answer_queue.h), given a title, a subject and a message.
+// Whether the player completed the share is never reported.
 #include <string>
 
 namespace engine::service {
@@ -12,9 +12,19 @@ class Share {
                        const std::string& message) = 0;
 };
 
-// The installed share sheet, or the null form (shares nothing, logs once).
+// No share sheet in this build: says so once and shares nothing.
+class NullShare final : public Share {
+  public:
+    void share(const std::string& title, const std::string& subject,
+               const std::string& message) override;
+
+  private:
+    bool logged_ = false;
+};
+
+// The current World's share sheet: the one provided, else a NullShare.
 Share& share();
+// Whether a real share sheet was provided (the share bridge reports it once).
 bool has_share();
-std::unique_ptr<Share> install_share(std::unique_ptr<Share> sheet);
 
 }  // namespace engine::service

@@ -3,13 +3,14 @@
 #include "engine/core/log.h"
 #include "engine/device/device.h"
 #include "engine/fx/effects_random.h"
+#include "engine/service/reachability.h"
 #include "game/promo/Get_Data_From_Server.h"
 #include "game/promo/catalogue_text.h"
 
 namespace game::promo {
 
 bool reachable() {
-    return engine::device().online;
+    return engine::service::reachability().online();
 }
 
 void copy_native_entries(const Get_Data_From_Server& fetcher,

@@ -28,6 +28,7 @@ TEST(LinkOpener, OnlyTheGamesSchemesAreOpened) {
     engine::World world;
     engine::set_log_echo(false);
     engine::clear_records();
+    engine::clear_log();
     platform::DesktopLinks opener(false);
     EXPECT_FALSE(opener.open("file:///etc/passwd"));
     EXPECT_TRUE(opener.open("https://store.example/"));

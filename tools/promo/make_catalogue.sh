@@ -20,11 +20,11 @@ for g in $games; do
     -pointsize 72 -annotate +0-40 "$name" -pointsize 30 -annotate +0+60 "Another game by the makers of Quelmoria" \
     -quality 85 "$out/local/inst/$n.jpg"
   id=$(echo "$g" | tr 'A-Z_' 'a-z.' | tr -d '.')
-  links="$links${base}store/apps/details?id=com.quelmoria.$id,
-"
+  links="$links${base}store/apps/details?id=com.quelmoria.$id,"
   n=$((n + 1))
 done
-printf '%s' "$links" > "$out/local/inst/inst_links.html"
+# One line: the top-new-games list is cut at commas only, so line breaks would stay in its links.
+printf '%s' "${links%,}" > "$out/local/inst/inst_links.html"
 
 # Native entries: five links, then five names. The fifth links to this game itself, which
 # the promotion views never show.

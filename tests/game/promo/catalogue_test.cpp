@@ -29,7 +29,7 @@ std::string tail(const engine::PictureRef& p) {
 TEST_F(PromoTest, InterstitialSlotsWrapFromTheLastPictureToTheFirst) {
     write_catalogue();
     serve();
-    world.services().random().seed(seed_drawing(7));
+    engine::random().seed(seed_drawing(7));
     Get_Data_From_Server* f = make_services();
     ASSERT_EQ(Get_Data_From_Server::inst_random_no, 7);
     // Every second level start asks for one more picture until four are held.

@@ -4,12 +4,15 @@
 
 #include <fstream>
 
+#include "engine/core/services.h"
 #include "engine/render/image.h"
+#include "engine/service/reachability.h"
 #include "game/promo/Ads_Count_Analytics.h"
 #include "game/promo/links.h"
 #include "game/promo/rate_us_panel.h"
 #include "platform/analytics_log.h"
 #include "platform/curl_http.h"
+#include "platform/device_reachability.h"
 #include "platform/link_opener.h"
 
 namespace test {
@@ -26,10 +29,13 @@ void PromoTest::SetUp() {
     limits.connect_timeout_seconds = 1;
     limits.timeout_seconds = 0.6;
     limits.max_body_bytes = 1024 * 1024;
-    engine::service::install_http(std::make_unique<platform::CurlHttp>(limits));
-    engine::service::install_analytics(std::make_unique<platform::AnalyticsLog>(""));
-    engine::service::install_links(std::make_unique<platform::DesktopLinks>(false));
-    engine::service::install_share(std::make_unique<platform::ShareLog>(""));
+    engine::Services& services = world.services();
+    services.provide<engine::service::Http>(std::make_unique<platform::CurlHttp>(world, limits));
+    services.provide<engine::service::Analytics>(std::make_unique<platform::AnalyticsLog>(""));
+    services.provide<engine::service::Links>(std::make_unique<platform::DesktopLinks>(false));
+    services.provide<engine::service::Share>(std::make_unique<platform::ShareLog>(""));
+    services.provide<engine::service::Reachability>(
+        std::make_unique<platform::DeviceReachability>());
     using S = game::Get_Data_From_Server;
     S::inst_random_no = S::inst_counter = S::native_random_no = S::native_counter = 0;
     game::links::rate_us_link = game::links::more_games_link = game::links::more_games_link1 = "";
@@ -39,10 +45,6 @@ void PromoTest::SetUp() {
 
 void PromoTest::TearDown() {
     server.reset();
-    engine::service::install_http(nullptr);
-    engine::service::install_analytics(nullptr);
-    engine::service::install_links(nullptr);
-    engine::service::install_share(nullptr);
     game::promo::reset_promo_settings();
     std::filesystem::remove_all(root);
 }

@@ -46,7 +46,7 @@ class PromoTest : public WorldTest {
 
     std::filesystem::path root;
     std::unique_ptr<promo_server::Server> server;
-    engine::PrefStore& store = world.services().prefs();
+    engine::PrefStore& store = engine::prefs();
 };
 
 template <class F>

@@ -29,7 +29,7 @@ class PromoViewsTest : public PromoTest {
   protected:
     // The fetcher with `pictures` interstitial pictures received (the first draw is slot 1).
     Get_Data_From_Server* fetched(int pictures) {
-        world.services().random().seed(1);
+        engine::random().seed(1);
         Get_Data_From_Server* f = make_services();
         for (int n = 1; n <= pictures; ++n) {
             if (!run_until([&] { return Get_Data_From_Server::inst_counter == n; })) return nullptr;
