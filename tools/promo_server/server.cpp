@@ -31,7 +31,9 @@ void send_answer(int fd, int status, const std::string& type, const std::string&
     const char* reason = status == 200 ? "OK" : status == 404 ? "Not Found" : "Bad Request";
     const std::string head =
         "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Type: " + type +
-        "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
+        "\r\nContent-Length: " + std::to_string(body.size()) +
+        // The page build fetches from another loopback port.
+        "\r\nAccess-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n";
     if (send_all(fd, head.data(), head.size())) send_all(fd, body.data(), body.size());
 }
 
