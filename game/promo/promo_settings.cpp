@@ -1,33 +1,16 @@
 #include "game/promo/promo_settings.h"
 
-#include <fstream>
 #include <optional>
 
 #include "engine/core/codec.h"
+#include "engine/core/file_reader.h"
 #include "engine/core/log.h"
-#include "engine/core/paths.h"
 #include "engine/prefs/pref_store.h"
 
 namespace game::promo {
 namespace {
 
 constexpr const char* kFile = "promo_settings.json";
-constexpr size_t kMaxBytes = 64 * 1024;
-
-// Regular files only, at most kMaxBytes.
-std::optional<std::string> read_small_file(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return std::nullopt;
-    if (size > kMaxBytes) {
-        engine::log_warning(path.string() + ": larger than 64 KiB, not read");
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // An address the game may download from or hand out: http or https.
 bool is_web_address(const std::string& s) {
     return (s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0) && !s.empty() &&
@@ -95,13 +78,16 @@ void read_promo_settings(const std::string& text, const std::string& file, Promo
 const PromoSettings& promo_settings() {
     if (cached()) return *cached();
     PromoSettings s;
-    if (const auto path = engine::find_content(kFile))
-        if (const auto text = read_small_file(*path)) read_promo_settings(*text, path->string(), s);
+    const auto read = [&](const engine::FileText& f) {
+        if (f.ok())
+            read_promo_settings(f.text, f.shown_name(), s);
+        else if (!f.missing())
+            engine::log_warning(f.message() + "; the promotion settings keep their defaults");
+    };
+    read(engine::read_content_file(kFile, engine::file_cap::settings));
     const std::filesystem::path& store = engine::prefs().file();
-    if (!store.empty()) {
-        const auto path = store.parent_path() / kFile;
-        if (const auto text = read_small_file(path)) read_promo_settings(*text, path.string(), s);
-    }
+    if (!store.empty())
+        read(engine::read_file(store.parent_path(), kFile, engine::file_cap::settings));
     while (s.product_codes.size() < 37)
         s.product_codes.push_back("product" + std::to_string(s.product_codes.size()));
     cached() = std::move(s);
