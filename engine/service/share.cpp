@@ -21,7 +21,7 @@ Share& share() {
 
 bool has_share() {
     Share* provided = World::current().services().find<Share>();
-    return provided && !dynamic_cast<NullShare*>(provided);
+    return provided && provided->shares();
 }
 
 }  // namespace engine::service

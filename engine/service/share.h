@@ -10,6 +10,8 @@ class Share {
     virtual ~Share() = default;
     virtual void share(const std::string& title, const std::string& subject,
                        const std::string& message) = 0;
+    // False for the null form only.
+    virtual bool shares() const { return true; }
 };
 
 // No share sheet in this build: says so once and shares nothing.
@@ -17,6 +19,7 @@ class NullShare final : public Share {
   public:
     void share(const std::string& title, const std::string& subject,
                const std::string& message) override;
+    bool shares() const override { return false; }
 
   private:
     bool logged_ = false;

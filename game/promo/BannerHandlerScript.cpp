@@ -30,7 +30,8 @@ void BannerHandlerScript::on_enable() {
     if (!promo::reachable()) return;
     custom_banner_timer* banner = banner_script.get();
     if (!banner) return;
-    if (IsBannerOnScreen() || hideOnThisPanel)
+    // After the removal of ads no panel brings the promotion banner back.
+    if (IsBannerOnScreen() || hideOnThisPanel || !CanShowAds())
         banner->close_btn_banner();
     else
         banner->on_btn_banner();

@@ -4,6 +4,7 @@
 
 #include "engine/device/device.h"
 #include "engine/ui/graphics.h"
+#include "game/ads/ads_removed.h"
 #include "game/core/ad_fallbacks.h"
 #include "game/promo/BannerHandlerScript.h"
 #include "game/promo/Custom_Interstitial.h"
@@ -133,6 +134,23 @@ TEST_F(PromoViewsTest, APanelThatHidesTheBannerHidesItWithoutANetworkBanner) {
     frames(1);
     EXPECT_TRUE(shown->active_self());
     game::On_Hide_Custom_Banner().raise();
+    EXPECT_FALSE(shown->active_self());
+}
+
+TEST_F(PromoViewsTest, RemovingAdsHidesTheBannerForGood) {
+    engine::SceneNode* holder = world.create_node("Promotion banner");
+    engine::SceneNode* shown = world.create_node("Banner", holder);
+    auto* banner = holder->add_script<game::custom_banner_timer>();
+    banner->banner_obj = shown;
+    banner->on_btn_banner();
+    frames(1);
+    ASSERT_TRUE(shown->active_self());
+    game::ads::set_ads_removed(true);
+    EXPECT_FALSE(shown->active_self());
+    holder->set_active(false);
+    holder->set_active(true);
+    world.create_node("Menu panel")->add_script<game::BannerHandlerScript>();  // a panel opening
+    frames(5);
     EXPECT_FALSE(shown->active_self());
 }
 
