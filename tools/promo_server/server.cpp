@@ -27,13 +27,13 @@ bool send_all(int fd, const char* data, size_t size) {
     return true;
 }
 
+// Every answer allows any origin: the page build fetches from another loopback port.
 void send_answer(int fd, int status, const std::string& type, const std::string& body) {
     const char* reason = status == 200 ? "OK" : status == 404 ? "Not Found" : "Bad Request";
-    const std::string head =
-        "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Type: " + type +
-        "\r\nContent-Length: " + std::to_string(body.size()) +
-        // The page build fetches from another loopback port.
-        "\r\nAccess-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n";
+    const std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reason +
+                             "\r\nContent-Type: " + type +
+                             "\r\nContent-Length: " + std::to_string(body.size()) +
+                             "\r\nAccess-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n";
     if (send_all(fd, head.data(), head.size())) send_all(fd, body.data(), body.size());
 }
 
