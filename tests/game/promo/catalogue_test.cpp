@@ -141,6 +141,32 @@ TEST_F(PromoTest, ServerFaultsEndAsEmptySlotsAndTheDefaultCountry) {
     }
 }
 
+// The shipped catalogue in content/promo, JPEG pictures included, and the same catalogue
+// with pictures that do not decode: the lists still fill, the picture slots stay empty.
+TEST_F(PromoTest, TheShippedCatalogueAndOneWhosePicturesDoNotDecode) {
+    for (const auto mode : {promo_server::Mode::Serve, promo_server::Mode::BadPictures}) {
+        SCOPED_TRACE(mode == promo_server::Mode::Serve ? "serve" : "bad pictures");
+        root = QUELMORIA_TEST_DATA "/../../content/promo";
+        serve(mode);
+        game::promo::PromoSettings s = game::promo::promo_settings();
+        s.product_codes.assign(1, "qsniper");
+        game::promo::use_promo_settings(s);
+        Get_Data_From_Server::inst_counter = Get_Data_From_Server::native_counter = 0;
+        Get_Data_From_Server* f = make_services();
+        ASSERT_TRUE(run_until([&] {
+            return Get_Data_From_Server::native_random_no == 5 && world.task_count() == 0;
+        }));
+        const bool decodes = mode == promo_server::Mode::Serve;
+        EXPECT_EQ(Get_Data_From_Server::native_counter, decodes ? 5 : 0);
+        EXPECT_EQ(Get_Data_From_Server::inst_counter, decodes ? 1 : 0);
+        EXPECT_EQ(f->native_names[2], "Sky Patrol");
+        EXPECT_EQ(store.get_string("which_country"), "Norway");
+        world.destroy(&f->node());
+        frames(1);
+        server.reset();
+    }
+}
+
 TEST(CatalogueText, PiecesOfListsAndGeoIpAnswers) {
     using game::promo::country_of_geo_ip;
     using game::promo::cut;

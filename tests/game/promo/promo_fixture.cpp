@@ -23,8 +23,9 @@ void PromoTest::SetUp() {
     root = std::filesystem::temp_directory_path() /
            ("promo_test_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root);
+    scratch = root;
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch);
     engine::service::HttpLimits limits;
     limits.connect_timeout_seconds = 1;
     limits.timeout_seconds = 0.6;
@@ -46,7 +47,7 @@ void PromoTest::SetUp() {
 void PromoTest::TearDown() {
     server.reset();
     game::promo::reset_promo_settings();
-    std::filesystem::remove_all(root);
+    std::filesystem::remove_all(scratch);
 }
 
 void PromoTest::put(const std::string& path, const std::string& body) {

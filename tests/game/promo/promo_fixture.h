@@ -44,7 +44,8 @@ class PromoTest : public WorldTest {
     std::vector<engine::json> events() const { return engine::recorded("events"); }
     std::vector<engine::json> links() const { return engine::recorded("links"); }
 
-    std::filesystem::path root;
+    std::filesystem::path root;     // what the server serves
+    std::filesystem::path scratch;  // the test's own folder, removed at the end
     std::unique_ptr<promo_server::Server> server;
     engine::PrefStore& store = engine::prefs();
 };
