@@ -59,6 +59,8 @@ void on_progress(emscripten_fetch_t* f) {
 
 }  // namespace
 
+WebHttp::WebHttp(engine::service::HttpLimits limits) : limits_(limits) {}
+
 WebHttp::~WebHttp() {
     for (auto& [id, t] : transfers_)
         if (t->fetch) emscripten_fetch_close(t->fetch);

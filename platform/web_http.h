@@ -10,7 +10,7 @@ namespace platform {
 
 class WebHttp : public engine::service::Http {
   public:
-    explicit WebHttp(engine::service::HttpLimits limits = {}) : limits_(limits) {}
+    explicit WebHttp(engine::service::HttpLimits limits = {});
     ~WebHttp() override;
     uint64_t get(const std::string& url, Done done) override;
     void cancel(uint64_t id) override;
