@@ -35,6 +35,7 @@ bool Screen::open(bool hidden, bool resizable) {
 bool Screen::draw(engine::World& world, bool force) {
     const glm::ivec2 size = window_.size();
     engine::input().set_screen_size(glm::vec2(size));
+    engine::upload_published_pictures(renderer_);
     engine::build_frame(world, size.x, size.y, frame_);
     add_save_notice(size);
     // Half a second at most between redraws of a still picture, for whatever the window

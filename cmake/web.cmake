@@ -92,7 +92,7 @@ target_link_options(quelmoria PRIVATE
   # Every JavaScript library by name: left to itself emscripten fills SDL symbols from an old
   # JavaScript SDL that does not match the SDL2 headers.
   # SDL2 reaches WebGL through EGL; async.js only answers SDL_Delay's reference to sleeping.
-  -sAUTO_JS_LIBRARIES=0 -sUSE_SDL=0 -legl.js -lwebgl.js -lhtml5_webgl.js -lidbfs.js -lasync.js
+  -sAUTO_JS_LIBRARIES=0 -sUSE_SDL=0 -legl.js -lwebgl.js -lhtml5_webgl.js -lidbfs.js -lasync.js -sFETCH=1
   # JavaScript helpers SDL2's own inline JavaScript calls (a file: the names begin with "$").
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl_js_functions.json
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
