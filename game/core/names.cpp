@@ -91,6 +91,9 @@ GAME_METHOD(SetUserConsent);
 GAME_METHOD(Initialize);
 GAME_METHOD(Check_For_Release);
 GAME_METHOD(RemoveAds);
+GAME_METHOD(CanShowAds);
+GAME_METHOD(IsBannerOnScreen);
+GAME_METHOD(Push_Ad_Data);
 #undef GAME_METHOD
 
 }  // namespace game::methods
