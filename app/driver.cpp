@@ -428,6 +428,10 @@ json Driver::handle(const json& req, bool& quit) {
         engine::input().push_key(text_at(req, "key"), flag_at(req, "down"));
         return json{{"ok", true}};
     }
+    if (cmd == "text") {
+        engine::input().push_text(text_at(req, "text"));
+        return json{{"ok", true}};
+    }
     if (cmd == "prefs") {
         const std::string key = text_at(req, "key");
         auto& p = engine::prefs();

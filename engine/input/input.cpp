@@ -56,6 +56,8 @@ void Input::frame_input() {
     pending_keys_.clear();
     wheel_ = pending_wheel_;
     pending_wheel_ = 0;
+    text_.swap(pending_text_);
+    pending_text_.clear();
 }
 
 Input& input() {

@@ -29,6 +29,8 @@ class Input : public EngineSystem {
     void push_key(const std::string& key, bool down);
     // Wheel steps, positive away from the user.
     void push_wheel(float steps) { pending_wheel_ += steps; }
+    // Typed text (UTF-8) from the keyboard, an on-screen keyboard or an input method.
+    void push_text(const std::string& text) { pending_text_ += text; }
 
     const std::vector<Touch>& touches() const { return touches_; }
     int touch_count() const { return static_cast<int>(touches_.size()); }
@@ -39,6 +41,12 @@ class Input : public EngineSystem {
     const std::set<std::string>& keys_down() const { return pressed_; }
     // Wheel steps of this frame.
     float wheel() const { return wheel_; }
+    // Text typed since the last frame.
+    const std::string& text() const { return text_; }
+    // A text field is being edited: the front end then asks the platform for text entry
+    // (on a phone that shows its keyboard).
+    bool text_entry_wanted() const { return text_entry_; }
+    void set_text_entry_wanted(bool wanted) { text_entry_ = wanted; }
 
     glm::vec2 screen_size() const { return screen_; }
     void set_screen_size(glm::vec2 size) { screen_ = size; }
@@ -56,6 +64,8 @@ class Input : public EngineSystem {
     std::vector<std::pair<std::string, bool>> pending_keys_;
     std::set<std::string> held_, pressed_, released_;
     float pending_wheel_ = 0, wheel_ = 0;
+    std::string pending_text_, text_;
+    bool text_entry_ = false;
     glm::vec2 screen_{1280, 720};
 };
 

@@ -147,4 +147,12 @@ namespace prefs_keys {
 inline constexpr const char* language_selected = "language_selected";
 }  // namespace prefs_keys
 
+// Voice, tutorial and battle: stored keys.
+namespace prefs_keys {
+inline constexpr const char* tutorial = "tutorial";
+inline constexpr const char* name = "name";
+inline constexpr const char* continent = "continent";
+inline constexpr const char* current_rank = "current_rank";
+}  // namespace prefs_keys
+
 }  // namespace game
