@@ -21,12 +21,12 @@ bool interactive_sound_player::source_playing() const {
     return source && source->is_playing();
 }
 
-bool interactive_sound_player::playable(const engine::ClipRef& clip, const char* what) {
-    if (!clip.empty() && engine::audio::audio().load_clip(clip.name)) return true;
-    const std::string key = clip.empty() ? std::string("(none) ") + what : clip.name;
-    if (warned_.insert(key).second)
-        engine::log_warning("interactive_sound_player: no sound clip \"" + clip.name + "\" for " +
-                            what + "; nothing is played");
+// A clip that names no file warns once, from the sound device; an empty field once, here.
+bool interactive_sound_player::playable(const engine::ClipRef& clip, const char* field) {
+    if (!clip.empty()) return engine::audio::audio().load_clip(clip.name).has_value();
+    if (warned_.insert(field).second)
+        engine::log_warning(std::string("interactive_sound_player: no clip set in ") + field +
+                            "; nothing is played");
     return false;
 }
 
@@ -34,13 +34,14 @@ void interactive_sound_player::play(const engine::ClipRef& clip, float volume) {
     if (engine::AudioSource* source = audio_player.get()) source->play_one_shot(clip, volume);
 }
 
-void interactive_sound_player::direct(const engine::ClipRef& clip, float volume) {
-    if (GameManager1::isSoundMute || !playable(clip, "a direct line")) return;
+void interactive_sound_player::direct(const engine::ClipRef& clip, float volume,
+                                      const char* field) {
+    if (GameManager1::isSoundMute || !playable(clip, field)) return;
     play(clip, volume);
 }
 
-void interactive_sound_player::skip(const engine::ClipRef& clip) {
-    if (GameManager1::isSoundMute || source_playing() || !playable(clip, "a line")) return;
+void interactive_sound_player::skip(const engine::ClipRef& clip, const char* field) {
+    if (GameManager1::isSoundMute || source_playing() || !playable(clip, field)) return;
     play(clip, generic_vol);
 }
 
@@ -52,13 +53,13 @@ void interactive_sound_player::direct_random(const std::vector<engine::ClipRef>&
         return;
     }
     const int i = engine::random().range_int(0, static_cast<int>(list.size()) - 1);
-    direct(list[static_cast<size_t>(i)], generic_vol);
+    direct(list[static_cast<size_t>(i)], generic_vol, list_name);
 }
 
 // While one line waits, further requests play at once on top; the wait is the whole length of
 // the last line of the family, counted from this request.
-void interactive_sound_player::queued(const engine::ClipRef& clip) {
-    if (GameManager1::isSoundMute || !playable(clip, "a queued line")) return;
+void interactive_sound_player::queued(const engine::ClipRef& clip, const char* field) {
+    if (GameManager1::isSoundMute || !playable(clip, field)) return;
     if (!source_playing() || is_queued) {
         current_clip = clip;
         play(clip, generic_vol);
@@ -79,7 +80,7 @@ engine::Task interactive_sound_player::play_queued(float wait) {
 }
 
 void interactive_sound_player::mission_complete() {
-    direct(complete_sound, 1);
+    direct(complete_sound, 1, "complete_sound");
 }
 void interactive_sound_player::play_mission_accomplished() {
     direct_random(mission_accom, "mission_accom");
@@ -91,60 +92,60 @@ void interactive_sound_player::play_kill_them_all() {
     direct_random(kill_them_all, "kill_them_all");
 }
 void interactive_sound_player::play_you_spotted() {
-    queued(you_are_spotted);
+    queued(you_are_spotted, "you_are_spotted");
 }
 void interactive_sound_player::play_dont_waste_bullet() {
-    skip(dont_waste_bullet);
+    skip(dont_waste_bullet, "dont_waste_bullet");
 }
 void interactive_sound_player::play_bottle_smash() {
-    queued(bottle_smash);
+    queued(bottle_smash, "bottle_smash");
 }
 void interactive_sound_player::play_golden_shot() {
-    skip(golden_bullet);
+    skip(golden_bullet, "golden_bullet");
 }
 void interactive_sound_player::play_request_air_support() {
-    direct(request_air_support, 1);
+    direct(request_air_support, 1, "request_air_support");
 }
 void interactive_sound_player::play_tick_at_final() {
-    direct(tick_final_click, 1);
+    direct(tick_final_click, 1, "tick_final_click");
 }
 void interactive_sound_player::play_hit_sound() {
-    direct(bullet_hit_sound, 1);
+    direct(bullet_hit_sound, 1, "bullet_hit_sound");
 }
 void interactive_sound_player::click_sound() {
-    direct(click, 1);
+    direct(click, 1, "click");
 }
 void interactive_sound_player::play_looser() {
-    direct(looser, 1);
+    direct(looser, 1, "looser");
 }
 void interactive_sound_player::play_random_military_sound() {
-    direct(random_military_sound, 1);
+    direct(random_military_sound, 1, "random_military_sound");
 }
 void interactive_sound_player::play_open_fire() {
-    queued(open_fire);
+    queued(open_fire, "open_fire");
 }
 void interactive_sound_player::play_youare_notforjob() {
-    queued(you_not_forjob);
+    queued(you_not_forjob, "you_not_forjob");
 }
 void interactive_sound_player::play_youare_notgood() {
-    queued(you_are_notgood);
+    queued(you_are_notgood, "you_are_notgood");
 }
 void interactive_sound_player::play_head_shot() {
-    queued(head_shot);
+    queued(head_shot, "head_shot");
 }
 void interactive_sound_player::play_shoot_for_head() {
-    queued(shoot_for_head);
+    queued(shoot_for_head, "shoot_for_head");
 }
 void interactive_sound_player::play_try_again() {
-    queued(try_again);
+    queued(try_again, "try_again");
 }
 void interactive_sound_player::try_some_othertime() {
-    queued(try_some_time);
+    queued(try_some_time, "try_some_time");
 }
 
 void interactive_sound_player::play_under_heavyfire() {
-    queued(you_not_forjob);
-    direct(under_heavy_fire, 1);
+    queued(you_not_forjob, "you_not_forjob");
+    direct(under_heavy_fire, 1, "under_heavy_fire");
 }
 
 void interactive_sound_player::play_mans_left(int n) {
@@ -154,7 +155,7 @@ void interactive_sound_player::play_mans_left(int n) {
         engine::log_info("check mans left array! there is a problem");
         return;
     }
-    direct(mans_left[static_cast<size_t>(n)], generic_vol);
+    direct(mans_left[static_cast<size_t>(n)], generic_vol, "mans_left");
 }
 
 }  // namespace game

@@ -76,13 +76,13 @@ class interactive_sound_player : public engine::NodeScript {
 
   private:
     // The three rules; each returns without sound while sounds are switched off.
-    void direct(const engine::ClipRef& clip, float volume);
-    void queued(const engine::ClipRef& clip);
-    void skip(const engine::ClipRef& clip);
+    void direct(const engine::ClipRef& clip, float volume, const char* field);
+    void queued(const engine::ClipRef& clip, const char* field);
+    void skip(const engine::ClipRef& clip, const char* field);
     void direct_random(const std::vector<engine::ClipRef>& list, const char* list_name);
-    // Plays a clip that exists; a missing one warns once and plays nothing.
     void play(const engine::ClipRef& clip, float volume);
-    bool playable(const engine::ClipRef& clip, const char* what);
+    // Whether the clip of the field can play; a missing one warns once and plays nothing.
+    bool playable(const engine::ClipRef& clip, const char* field);
     bool source_playing() const;
 
     std::set<std::string> warned_;
