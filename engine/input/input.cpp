@@ -61,7 +61,7 @@ void Input::frame_input() {
 }
 
 Input& input() {
-    return World::current().services().input();
+    return World::current().services().get<Input>();
 }
 
 }  // namespace engine
