@@ -1,5 +1,6 @@
 // The page around the game: its start-up options from the address, the first tap (fullscreen,
-// landscape, sound) and the driver function a browser test calls.
+// landscape, sound), the text box that brings up a phone's keyboard for the game's text
+// fields, and the driver function a browser test calls.
 (function () {
   'use strict';
   var canvas = document.getElementById('canvas');
@@ -54,6 +55,37 @@
   window.addEventListener('mouseup', firstTap, true);
 
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
+  // While a text field of the game is edited the page focuses this box, which brings up a
+  // phone's keyboard; the box holds the whole text and hands it over as it changes. Its keys
+  // stay with it, so the game does not see them twice.
+  var entry = document.getElementById('text-entry');
+  function sendEntry(done) {
+    if (Module._quelmoria_text_entry)
+      Module.ccall('quelmoria_text_entry', null, ['string', 'number'], [entry.value, done ? 1 : 0]);
+  }
+  var editing = false;
+  Module.quelmoriaKeyboard = function (on) {
+    editing = on;
+    if (on) {
+      entry.value = '';
+      entry.focus({preventScroll: true});
+    } else if (document.activeElement === entry) {
+      entry.blur();
+    }
+  };
+  entry.addEventListener('input', function () { sendEntry(false); });
+  ['keydown', 'keypress', 'keyup'].forEach(function (type) {
+    entry.addEventListener(type, function (e) {
+      e.stopPropagation();
+      if (type === 'keydown' && e.key === 'Enter') {
+        e.preventDefault();
+        sendEntry(true);
+      }
+    });
+  });
+  // Closing the phone's keyboard ends the edit, as Enter does.
+  entry.addEventListener('blur', function () { if (editing) sendEntry(true); });
   // The saved game is written at the end of each frame that changed it; this catches the rest.
   window.addEventListener('pagehide', function () {
     if (Module._quelmoria_page_hidden) Module._quelmoria_page_hidden();

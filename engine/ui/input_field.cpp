@@ -90,9 +90,13 @@ void InputField::backspace() {
 void InputField::on_update() {
     if (!focused_) return;
     const Input& in = input();
+    if (in.entry_text()) {
+        text.clear();
+        append(*in.entry_text());
+    }
     if (!in.text().empty()) append(in.text());
     if (in.key_down("Backspace")) backspace();
-    if (in.key_down("Return") || in.key_down("Keypad Enter")) {
+    if (in.key_down("Return") || in.key_down("Keypad Enter") || in.entry_done()) {
         deactivate();
         return;
     }

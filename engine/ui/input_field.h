@@ -3,7 +3,8 @@
 // editing: typed text is added up to characterLimit characters, Backspace removes the last
 // character, and Return, a tap elsewhere or deactivate ends editing and runs the onEndEdit
 // bindings with the text. While editing, the field asks for text entry (a phone's keyboard)
-// and shows a caret; the placeholder shows while the text is empty and the field is idle.
+// and shows a caret; the placeholder shows while the text is empty and the field is idle. A
+// platform text box that holds the whole text (the web page's) replaces it as it changes.
 #include <string>
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
-#include "engine/device/device.h"
+#include "engine/service/reachability.h"
 #include "game/core/names.h"
 #include "game/core/script_support.h"
 #include "game/progress/ShootingPlayer.h"
@@ -16,7 +16,7 @@ namespace game {
 
 namespace {
 bool network_reachable() {
-    return engine::device().online;
+    return engine::service::reachability().online();
 }
 double now() {
     return engine::game_time().time();

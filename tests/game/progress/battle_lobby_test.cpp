@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/random.h"
+#include "engine/service/reachability.h"
 #include "game/progress/Battle_UI.h"
 #include "game/progress/Getting_Input.h"
 #include "game/progress/ShootingPlayer.h"
@@ -87,12 +88,20 @@ TEST(BattleLobbyText, ContinentIsTheFlagNameAfterTheFirstDot) {
     EXPECT_EQ(Getting_Input::continent_of({"Europe"}), "Europe");
 }
 
+// A network that comes and goes as the test says.
+class TestNetwork final : public engine::service::Reachability {
+  public:
+    bool online() const override { return up; }
+    bool up = true;
+};
+
 // The lobby on nodes of its own: the controller, the match panel and the no-network panel.
 class BattleLobbyTest : public ProgressTest {
   protected:
     void SetUp() override {
         ProgressTest::SetUp();
-        engine::device().online = true;
+        network = &world.services().provide<engine::service::Reachability>(
+            std::make_unique<TestNetwork>());
         engine::SceneNode* root = world.create_node("Lobby");
         lobby = root->add_script<game::Battle_UI>();
         no_network = world.create_node("No network", root);
@@ -107,17 +116,15 @@ class BattleLobbyTest : public ProgressTest {
         form->add_script<Getting_Input>();
         lobby->objs_to_disable = {form};
     }
-    void TearDown() override {
-        engine::device().online = true;
-        ProgressTest::TearDown();
-    }
+    void set_online(bool up) { static_cast<TestNetwork*>(network)->up = up; }
+    engine::service::Reachability* network = nullptr;
     game::Battle_UI* lobby = nullptr;
     game::UI_Battle_MatchPlayerUI* panel = nullptr;
     engine::SceneNode* no_network = nullptr;
 };
 
 TEST_F(BattleLobbyTest, WithoutNetworkTheNoNetworkPanelShowsAndNothingStarts) {
-    engine::device().online = false;
+    set_online(false);
     lobby->battle_btn_presssed();
     frames(5);
     EXPECT_TRUE(no_network->active_self());
@@ -159,11 +166,11 @@ TEST_F(BattleLobbyTest, LosingTheNetworkDuringTheSearchStopsItWithinAFrame) {
     lobby->battle_btn_presssed();
     frames(60);
     ASSERT_EQ(lobby->status, BattleStatus::MatchPlayer);
-    engine::device().online = false;
+    set_online(false);
     frames(1);
     EXPECT_EQ(lobby->status, BattleStatus::Disconnected);
     EXPECT_TRUE(no_network->active_self());
-    engine::device().online = true;
+    set_online(true);
     lobby->retry();
     EXPECT_FALSE(no_network->active_self());
     frames(2);
@@ -174,13 +181,13 @@ TEST_F(BattleLobbyTest, NameAndContinentAreStoredWithTheirDefaults) {
     auto* form = world.find_script<Getting_Input>();
     form->flags = {{"flags/flag.Asia"}, {"flags/flag.South America"}};
     form->GetInput("   ");
-    EXPECT_EQ(world.services().prefs().get_string("name", "?"), "Player");
+    EXPECT_EQ(engine::prefs().get_string("name", "?"), "Player");
     form->GetInput("Hawk\x01");
-    EXPECT_EQ(world.services().prefs().get_string("name", "?"), "Hawk");
+    EXPECT_EQ(engine::prefs().get_string("name", "?"), "Hawk");
     EXPECT_EQ(game::game_data::Instance()->mPlayer_name, "Hawk");
     form->Dropdown_indexChanged(1);
-    EXPECT_EQ(world.services().prefs().get_string("continent", ""), "South America");
-    EXPECT_EQ(world.services().prefs().get_int("current_rank", 0), 1);
+    EXPECT_EQ(engine::prefs().get_string("continent", ""), "South America");
+    EXPECT_EQ(engine::prefs().get_int("current_rank", 0), 1);
     EXPECT_EQ(game::game_data::Instance()->mplayer_rank, "1");
     form->Dropdown_indexChanged(7);  // no such flag: nothing changes
     EXPECT_EQ(game::game_data::Instance()->mplayer_continent, "South America");

@@ -34,7 +34,7 @@ class TutorialTest : public WorldTest {
         game::game_data::set_Instance(nullptr);
         game::GameManager::level_no = 0;
     }
-    engine::PrefStore& prefs = world.services().prefs();
+    engine::PrefStore& prefs = engine::prefs();
 };
 
 // The chain's panels, each hidden at first, and the chain itself.
