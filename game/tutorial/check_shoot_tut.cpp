@@ -23,6 +23,17 @@ void check_shoot_tut::on_start() {
     if (engine::SceneNode* gui = tagged(tags::ingamegui)) gui_ = gui->get_script<InGameGUI>();
 }
 
+// The chain asks for the crosshair on a board with its steady-aim panel: before that panel
+// (behind the briefing, or while the first panels explain the HUD) holding the aim would
+// freeze the view at the start and show two panels at once.
+bool check_shoot_tut::watching() const {
+    const InGameGUI* gui = gui_.get();
+    if (gui && gui->Mode != 0) return false;
+    const ingame_tutorial* tut = in_game_tut_script.get();
+    const engine::SceneNode* panel = tut ? tut->stablizer.get() : nullptr;
+    return !tut || (panel && panel->active_self());
+}
+
 void check_shoot_tut::on_update() {
     if (is_hitted) {
         // Left frozen, the aim would stay on this target for the rest of the level.
@@ -33,6 +44,7 @@ void check_shoot_tut::on_update() {
         }
         return;
     }
+    if (!watching()) return;
     const engine::Camera* cam = engine::Camera::main();
     if (!cam) return;
     const glm::vec2 screen = engine::input().screen_size();

@@ -1,7 +1,7 @@
 #pragma once
-// The tutorial's aim watcher: once the crosshair first rests on a target it freezes the
-// player's aim there (so the first shot hits) and moves the tutorial to its aim panel. The
-// aim is handed back once that shot has been fired.
+// The tutorial's aim watcher: once the crosshair first rests on a target while the chain
+// shows its steady-aim panel, it freezes the player's aim there (so the first shot hits) and
+// moves the tutorial to its aim panel. The aim is handed back once that shot has been fired.
 #include "engine/core/node.h"
 
 namespace game {
@@ -22,6 +22,7 @@ class check_shoot_tut : public engine::NodeScript {
     void on_update() override;
 
   private:
+    bool watching() const;
     engine::ScriptRef<InGameGUI> gui_;
     int bullets_when_held_ = 0;
     bool released_ = false;

@@ -4,10 +4,17 @@
 #include "engine/core/paths.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/services.h"
+#include "engine/core/world_internal.h"
+#include "engine/input/input.h"
+#include "engine/physics/components.h"
+#include "engine/physics/physics_system.h"
 #include "engine/prefs/pref_store.h"
 #include "game/core/names.h"
 #include "game/level/GameManager.h"
+#include "game/level/InGameGUI.h"
 #include "game/progress/game_data.h"
+#include "game/rifle/MouseLook.h"
+#include "game/tutorial/check_shoot_tut.h"
 #include "game/tutorial/hint_mover.h"
 #include "game/tutorial/ingame_tutorial.h"
 #include "game/tutorial/tut_manager.h"
@@ -114,6 +121,56 @@ TEST_F(PanelChainTest, CompletedTutorialShowsNoPanel) {
     prefs.set_int("tutorial", 1);
     frames(1);
     EXPECT_EQ(shown(), std::vector<std::string>{});
+}
+
+// The aim watcher over the chain: a camera on the player looking down the range at a board
+// with a collider, the player's touch look, and the level controller's bullet count.
+class AimWatcherTest : public PanelChainTest {
+  protected:
+    void SetUp() override {
+        PanelChainTest::SetUp();
+        engine::internals(world).add_system(&engine::input());
+        engine::internals(world).add_system(&engine::physics_system(world));
+        engine::SceneNode* player = world.create_node("Player");
+        player->set_tag(game::tags::Player);
+        look = player->add_script<game::MouseLook>();
+        engine::SceneNode* cam = world.create_node("Camera", player);
+        cam->set_tag(game::tags::MainCamera);
+        cam->add_script<engine::Camera>();
+        engine::SceneNode* board = world.create_node("Board");
+        board->set_tag(game::tags::shooting_target);
+        board->transform().set_position({0, 0, 20});
+        board->add_script<engine::BoxCollider>()->size = {2, 2, 0.2f};
+        engine::SceneNode* gui_node = world.create_node("Level controller");
+        gui_node->set_tag(game::tags::ingamegui);
+        gui = gui_node->add_script<game::InGameGUI>();
+        watcher = chain->node().add_script<game::check_shoot_tut>();
+        watcher->in_game_tut_script = chain;
+        frames(2);
+        look->start_x_rot_value = 0;  // no environment: the opening swing stays down the range
+        gui->Mode = 0;
+        gui->bullet_remaining = 5;
+    }
+    game::MouseLook* look = nullptr;
+    game::InGameGUI* gui = nullptr;
+    game::check_shoot_tut* watcher = nullptr;
+};
+
+TEST_F(AimWatcherTest, HoldsTheAimOnceTheSteadyAimPanelAsksAndReleasesItAfterTheShot) {
+    frames(5);  // on target, but the chain is still on its first panel
+    EXPECT_FALSE(watcher->is_hitted);
+    EXPECT_TRUE(look->enabled());
+    for (const char* m : {"total_bullets_tut", "time_tut", "score_tut", "auto", "stablizer_tut"})
+        step(m);
+    frames(1);
+    EXPECT_TRUE(watcher->is_hitted);
+    EXPECT_FALSE(look->enabled());
+    EXPECT_EQ(shown(), std::vector<std::string>{"aim"});
+    frames(30);
+    EXPECT_FALSE(look->enabled());
+    gui->bullet_remaining = 4;  // the first shot
+    frames(1);
+    EXPECT_TRUE(look->enabled());
 }
 
 TEST(TutorialGate, KeepsThePanelsOnlyOnItsLevelsUntilCompleted) {
