@@ -57,16 +57,6 @@ void fit_canvas() {
     if (cw != w || ch != h) emscripten_set_canvas_element_size(kCanvas, w, h);
 }
 
-// Driven pages advance only by the driver's commands, like the native --drive; each such frame
-// takes this frame's input first, as the window's driven frames do.
-void driven_frame(Page& p) {
-    fit_canvas();
-    handle_events(p.screen, p.mouse_down);
-    p.runtime.step(kFixedFrame);
-    sync_keyboard(p);
-    p.screen.draw(p.runtime.world());
-}
-
 // The page brings up its text box (and so a phone's keyboard) while a text field is edited.
 void sync_keyboard(Page& p) {
     const bool wanted = engine::input().text_entry_wanted();
@@ -77,6 +67,16 @@ void sync_keyboard(Page& p) {
             if (Module.quelmoriaKeyboard) Module.quelmoriaKeyboard($0 != 0);
         },
         wanted ? 1 : 0);
+}
+
+// Driven pages advance only by the driver's commands, like the native --drive; each such frame
+// takes this frame's input first, as the window's driven frames do.
+void driven_frame(Page& p) {
+    fit_canvas();
+    handle_events(p.screen, p.mouse_down);
+    p.runtime.step(kFixedFrame);
+    sync_keyboard(p);
+    p.screen.draw(p.runtime.world());
 }
 
 void announce_first_frame(Page& p) {
