@@ -148,6 +148,7 @@ TEST(LevelScene, EveryLevelLoadsFrozenBehindItsBriefingAndStarts) {
         EXPECT_EQ(game.gui("Mode"), 0);
         EXPECT_FALSE(game.shown(kBriefing));
         EXPECT_TRUE(game.shown(kHud));
+        EXPECT_FALSE(game.shown("Canvas/Bot opponent/Fire"));  // the battle's own controls
         EXPECT_TRUE(game.shown("Level clock"));
         EXPECT_EQ(game.text("Canvas/HUD/Stats/Score"), "0/" + std::to_string(required));
         game.frames(30);
