@@ -10,9 +10,15 @@
   // The game starts at its boot scene unless ?scene names another, as `make play` does.
   var args = [];
   if (query.has('drive')) args.push('--drive');
-  ['scene', 'level', 'seed', 'date'].forEach(function (name) {
+  ['scene', 'level', 'seed', 'date', 'platform'].forEach(function (name) {
     if (query.get(name)) args.push('--' + name, query.get(name));
   });
+  // A phone's browser runs the game as on that phone (the bot's aim drifts there, as a
+  // finger's does); ?platform= chooses another.
+  if (!query.get('platform')) {
+    if (/Android/i.test(navigator.userAgent)) args.push('--platform', 'android');
+    else if (/iPhone|iPad|iPod/i.test(navigator.userAgent)) args.push('--platform', 'ios');
+  }
 
   window.quelmoriaTimes = {navigation: 0};
   window.Module = {
