@@ -406,6 +406,12 @@ json cmd_key(const json& req, Session& session) {
     return json{{"ok", true}};
 }
 
+// Typed text for the focused text field, as a keyboard or a phone's text box delivers it.
+json cmd_text(const json& req, Session& session) {
+    engine::input().push_text(text_at(req, "text"));
+    return json{{"ok", true}};
+}
+
 json cmd_prefs(const json& req, Session& session) {
     const std::string key = text_at(req, "key");
     auto& p = engine::prefs();
@@ -491,6 +497,7 @@ const std::pair<std::string_view, Command> kCommands[] = {
     {"press", cmd_press},
     {"touch", cmd_touch},
     {"key", cmd_key},
+    {"text", cmd_text},
     {"prefs", cmd_prefs},
     {"prefs_set", cmd_prefs_set},
     {"log", cmd_log},

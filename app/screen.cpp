@@ -81,6 +81,14 @@ bool Screen::save_png(const std::string& file) {
 bool handle_events(Screen& screen, bool& mouse_down) {
     auto& in = engine::input();
     auto& w = screen.window();
+    // A text field that is being edited wants typed text (and, on a phone, the keyboard).
+    if (in.text_entry_wanted() != screen.text_entry_on) {
+        screen.text_entry_on = in.text_entry_wanted();
+        if (screen.text_entry_on)
+            w.start_text_input();
+        else
+            w.stop_text_input();
+    }
     for (const auto& e : w.poll_events()) {
         using T = engine::window::EventType;
         switch (e.type) {
@@ -125,6 +133,9 @@ bool handle_events(Screen& screen, bool& mouse_down) {
                 break;
             case T::KeyUp:
                 in.push_key(e.key, false);
+                break;
+            case T::TextInput:
+                in.push_text(e.text);
                 break;
             default:
                 break;

@@ -19,6 +19,7 @@ class Screen {
     bool draw(engine::World& world, bool force = false);
     bool save_png(const std::string& file);
     engine::window::Window& window() { return window_; }
+    bool text_entry_on = false;  // the platform's text entry was last asked for
 
   private:
     void add_save_notice(glm::ivec2 size);

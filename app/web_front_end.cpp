@@ -13,6 +13,7 @@
 #include "app/driver.h"
 #include "app/front_end.h"
 #include "app/screen.h"
+#include "engine/input/input.h"
 #include "engine/prefs/pref_store.h"
 
 namespace app {
@@ -35,6 +36,7 @@ struct Page {
     bool mouse_down = false;
     bool stopped = false;
     bool first_frame_drawn = false;
+    bool keyboard_shown = false;
     double last_ms = 0;
 };
 Page* g_page = nullptr;
@@ -58,12 +60,25 @@ bool fit_canvas() {
     return true;
 }
 
+// The page brings up its text box (and so a phone's keyboard) while a text field is edited.
+void sync_keyboard(Page& p) {
+    const bool wanted = engine::input().text_entry_wanted();
+    if (wanted == p.keyboard_shown) return;
+    p.keyboard_shown = wanted;
+    EM_ASM(
+        {
+            if (Module.quelmoriaKeyboard) Module.quelmoriaKeyboard($0 != 0);
+        },
+        wanted ? 1 : 0);
+}
+
 // Driven pages advance only by the driver's commands, like the native --drive; each such frame
 // takes this frame's input first, as the window's driven frames do.
 void driven_frame(Page& p) {
     const bool resized = fit_canvas();
     handle_events(p.screen, p.mouse_down);
     p.runtime.step(kFixedFrame);
+    sync_keyboard(p);
     p.screen.draw(p.runtime.world(), resized);
 }
 
@@ -100,6 +115,7 @@ void animation_frame() {
     const double dt = p.last_ms > 0 ? std::min((now - p.last_ms) / 1000.0, kMaxFrame) : kFixedFrame;
     p.last_ms = now;
     p.runtime.step(dt);
+    sync_keyboard(p);
     p.screen.draw(p.runtime.world(), resized);
     announce_first_frame(p);
 }
@@ -164,6 +180,13 @@ EMSCRIPTEN_KEEPALIVE const char* quelmoria_drive(const char* line) {
     answer = app::g_page->driver->handle_line(line ? line : "", quit);
     if (quit) app::g_page->stopped = true;
     return answer.c_str();
+}
+
+// The page's text box changed (`done`: the user pressed Enter or closed the keyboard).
+EMSCRIPTEN_KEEPALIVE void quelmoria_text_entry(const char* whole, int done) {
+    if (!app::g_page) return;
+    engine::input().push_entry_text(whole ? whole : "");
+    if (done) engine::input().push_entry_done();
 }
 
 // The page is going away (or into the background): save now; the save pushes the copy.

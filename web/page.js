@@ -1,6 +1,7 @@
 // The page around the game: its start-up options from the address, the first tap (fullscreen,
-// landscape, sound), the driver function a browser test calls, and the page's notices: a refused
-// start, storage the browser will not give, the game already open in another tab.
+// landscape, sound), the text box that brings up a phone's keyboard for the game's text
+// fields, the driver function a browser test calls, and the page's notices: a refused start,
+// storage the browser will not give, the game already open in another tab.
 (function () {
   'use strict';
   var canvas = document.getElementById('canvas');
@@ -12,9 +13,15 @@
   // The game starts at its boot scene unless ?scene names another, as `make play` does.
   var args = [];
   if (query.has('drive')) args.push('--drive');
-  ['scene', 'level', 'seed', 'date'].forEach(function (name) {
+  ['scene', 'level', 'seed', 'date', 'platform'].forEach(function (name) {
     if (query.get(name)) args.push('--' + name, query.get(name));
   });
+  // A phone's browser runs the game as on that phone (the bot's aim drifts there, as a
+  // finger's does); ?platform= chooses another.
+  if (!query.get('platform')) {
+    if (/Android/i.test(navigator.userAgent)) args.push('--platform', 'android');
+    else if (/iPhone|iPad|iPod/i.test(navigator.userAgent)) args.push('--platform', 'ios');
+  }
 
   // A notice over the game, or a line in the banner at the top when it must not stop play.
   function showNotice(id, text, link) {
@@ -94,6 +101,37 @@
   window.addEventListener('mouseup', firstTap, true);
 
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
+  // While a text field of the game is edited the page focuses this box, which brings up a
+  // phone's keyboard; the box holds the whole text and hands it over as it changes. Its keys
+  // stay with it, so the game does not see them twice.
+  var entry = document.getElementById('text-entry');
+  function sendEntry(done) {
+    if (Module._quelmoria_text_entry)
+      Module.ccall('quelmoria_text_entry', null, ['string', 'number'], [entry.value, done ? 1 : 0]);
+  }
+  var editing = false;
+  Module.quelmoriaKeyboard = function (on) {
+    editing = on;
+    if (on) {
+      entry.value = '';
+      entry.focus({preventScroll: true});
+    } else if (document.activeElement === entry) {
+      entry.blur();
+    }
+  };
+  entry.addEventListener('input', function () { sendEntry(false); });
+  ['keydown', 'keypress', 'keyup'].forEach(function (type) {
+    entry.addEventListener(type, function (e) {
+      e.stopPropagation();
+      if (type === 'keydown' && e.key === 'Enter') {
+        e.preventDefault();
+        sendEntry(true);
+      }
+    });
+  });
+  // Closing the phone's keyboard ends the edit, as Enter does.
+  entry.addEventListener('blur', function () { if (editing) sendEntry(true); });
   document.getElementById('storage').addEventListener('click', function (e) {
     e.currentTarget.classList.remove('shown');
   });

@@ -56,6 +56,12 @@ void Input::frame_input() {
     pending_keys_.clear();
     wheel_ = pending_wheel_;
     pending_wheel_ = 0;
+    text_.swap(pending_text_);
+    pending_text_.clear();
+    entry_ = std::move(pending_entry_);
+    pending_entry_.reset();
+    entry_done_ = pending_entry_done_;
+    pending_entry_done_ = false;
 }
 
 Input& input() {

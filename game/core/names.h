@@ -188,4 +188,12 @@ inline constexpr engine::PrefKey<const char*> which_country{"which_country", ""}
 inline constexpr engine::PrefKey<int> yes_no_rate_us{"yes_no_rate_us", 0};
 }  // namespace keys
 
+// Voice, tutorial and battle: stored keys.
+namespace prefs_keys {
+inline constexpr const char* tutorial = "tutorial";
+inline constexpr const char* name = "name";
+inline constexpr const char* continent = "continent";
+inline constexpr const char* current_rank = "current_rank";
+}  // namespace prefs_keys
+
 }  // namespace game

@@ -68,6 +68,12 @@ class LevelProcess {
         ask(request);
     }
     std::string text(const std::string& path) { return get_at(path, "Text", "text"); }
+    // Restarts the level as a player who has finished the tutorial: the first level's aim
+    // watcher would otherwise hold the aim on the first target it meets.
+    void finish_tutorial() {
+        ask({{"cmd", "prefs_set"}, {"key", "tutorial"}, {"type", "int"}, {"value", 1}});
+        ask({{"cmd", "load"}, {"scene", "1"}});
+    }
     // Error lines written since the start of the run.
     std::vector<std::string> errors() {
         std::vector<std::string> out;
@@ -164,6 +170,7 @@ TEST(LevelScene, EveryLevelLoadsFrozenBehindItsBriefingAndStarts) {
         EXPECT_EQ(game.gui("Mode"), 0);
         EXPECT_FALSE(game.shown(kBriefing));
         EXPECT_TRUE(game.shown(kHud));
+        EXPECT_FALSE(game.shown("Canvas/Bot opponent/Fire"));  // the battle's own controls
         EXPECT_TRUE(game.shown("Level clock"));
         EXPECT_EQ(game.text("Canvas/HUD/Stats/Score"), "0/" + std::to_string(required));
         game.frames(30);
@@ -178,6 +185,7 @@ TEST(LevelScene, EveryTargetCanBeShotFromWhereThePlayerStands) {
     for (int level = 1; level <= 10; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         LevelProcess game(level);
+        game.finish_tutorial();
         game.frames(3);
         game.press(kStart);
         game.frames(60);
@@ -229,6 +237,7 @@ TEST(LevelScene, EveryTargetCanBeShotFromWhereThePlayerStands) {
 
 TEST(LevelScene, TheRifleBringsDownASoldier) {
     LevelProcess game(1);
+    game.finish_tutorial();
     game.frames(3);
     game.press(kStart);
     game.frames(60);

@@ -1,5 +1,6 @@
 // Plays the browser build in Debian's headless Chromium, with WebGL 2 through SwiftShader: level 1
-// by touch (briefing, aim, zoom, shoot), its picture, and the saved game across a reload. Also
+// by touch (briefing, aim, zoom, shoot), its picture, and the saved game across a reload; the
+// battle lobby by touch with a name typed on the keyboard the page brings up. Also
 // reports the page's size, its time to the first frame and its frame rate.
 //   QUELMORIA_WEB_DIR (default build/web), CHROMIUM (default: chromium on PATH)
 import assert from 'node:assert/strict';
@@ -213,6 +214,44 @@ test('level 1 is played by touch, drawn, and its reward survives a reload', asyn
   await game.load();
   assert.equal(await game.prefs('total_coins'), coins, 'the coins were lost on reload');
   assert.equal(await game.prefs('levels_unlocked'), 2, 'the unlocked level was lost on reload');
+  assert.deepEqual(game.problems, []);
+});
+
+test('the battle lobby takes a name from the keyboard by touch and starts a battle', async () => {
+  const game = await openGame('?drive&scene=main_menu');
+  await game.load();
+  await game.ask({cmd: 'prefs_set', key: 'language_selected', type: 'int', value: 0});
+  await game.ask({cmd: 'load', scene: 'main_menu'});
+  await game.frames(5);
+  await game.tap('Canvas/Main menu/Battle');
+  const form = 'Canvas/Battle lobby/Battle identity';
+  assert.equal(await game.shown(form), true, 'the Battle tap did not open the lobby');
+
+  // A tap on the name field focuses the page's text box, which brings up a phone's keyboard.
+  await game.tap(form + '/Name field');
+  await game.frames(1);
+  assert.equal(await game.page.evaluate(() => document.activeElement.id), 'text-entry');
+  await game.page.keyboard.type('Hawk');
+  await game.frames(2);
+  assert.equal((await game.ask({cmd: 'get', path: form + '/Name field', script: 'InputField',
+                                field: 'text'})).value, 'Hawk');
+  await game.page.keyboard.press('Enter');
+  await game.frames(2);
+  assert.equal(await game.prefs('name'), 'Hawk');
+  assert.notEqual(await game.page.evaluate(() => document.activeElement.id), 'text-entry');
+
+  await game.tap(form + '/Find opponent');
+  let scene = 'main_menu';
+  for (let i = 0; i < 80 && scene !== '1'; ++i) {
+    await game.ask({cmd: 'seconds', s: 0.25});
+    scene = (await game.ask({cmd: 'scene'})).active;
+  }
+  assert.equal(scene, '1', 'the search did not load the battle');
+  await game.frames(30);
+  const bullets = await game.gui('bullet_remaining');
+  await game.tap('Canvas/Bot opponent/Fire');
+  await game.frames(30);
+  assert.equal(await game.gui('bullet_remaining'), bullets - 1, 'the Fire tap fired no shot');
   assert.deepEqual(game.problems, []);
 });
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes every sound the game plays from nothing but this script and voice_lines.txt: effects and
-# music are synthesised with sox, spoken lines with espeak-ng. All files are mono 16-bit 22050 Hz.
+# music are synthesised with sox, spoken lines with espeak-ng. Every clip is stored as mono
+# 22050 Hz Ogg Vorbis: the browser page downloads them all before the game starts.
 #
-#   make_sounds.sh OUTPUT_DIR      writes OUTPUT_DIR/sfx/*.wav and OUTPUT_DIR/voice/*.wav
+#   make_sounds.sh OUTPUT_DIR      writes OUTPUT_DIR/sfx/*.ogg and OUTPUT_DIR/voice/*.ogg
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -22,6 +23,8 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out_dir/sfx" "$out_dir/voice"
+# Clips of an earlier build in the old format would be found before the new ones.
+rm -f "$out_dir"/sfx/*.wav "$out_dir"/voice/*.wav
 
 # One format for every intermediate file, so mixing never converts. -R starts the noise
 # generators from a fixed seed: a rebuild makes the same files. -V1 keeps the build log quiet.
@@ -70,11 +73,13 @@ join() {
     for part in "$@"; do args+=("$(w "$part")"); done
     sx "${args[@]}" "${fmt[@]}" "$(w "$o")"
 }
-# emit IN NAME EFFECTS...   the finished clip
+# emit IN NAME EFFECTS...   the finished clip. Vorbis quality 3 keeps speech and effects clean
+# at a tenth of the PCM size.
 emit() {
     local i=$1 name=$2
     shift 2
-    sx "$(w "$i")" "${fmt[@]}" "$out_dir/$name.wav" "$@"
+    sx "$(w "$i")" "${fmt[@]}" "$(w "$i.final")" "$@"
+    sx "$(w "$i.final")" -C 3 "$out_dir/$name.ogg"
 }
 
 # ---- Rifle ------------------------------------------------------------------------------------
@@ -250,6 +255,11 @@ syn coin_b 0.38 square 1319 : lowpass 6000 fade l 0 0.38 0.37
 syn coin_c 0.2 sine 3520 : fade l 0 0.2 0.199
 mix coin 0.8 coin_a 0 0.8 coin_b 0.08 0.3 coin_c 0.08
 emit coin sfx/coin trim 0 0.46 gain -n -3
+
+# Fighting far off: bursts of distant rifle fire and one dull blast, for scene events.
+mix distant 0.7 eshot 0 0.5 eshot 0.45 0.6 eshot 0.7 0.4 eshot 1.3 0.5 expl 0.9 0.5 eshot 1.6
+fx distant distant_fx lowpass 1500
+emit distant_fx sfx/distant_battle trim 0 2.6 fade t 0 2.6 0.6 gain -n -3
 
 # ---- Music and ambience -------------------------------------------------------------------
 #

@@ -1,0 +1,76 @@
+#include "game/tutorial/ingame_tutorial.h"
+
+#include "engine/prefs/pref_store.h"
+#include "game/core/names.h"
+#include "game/core/script_support.h"
+
+namespace game {
+
+void ingame_tutorial::on_start() {
+    if (engine::prefs().get_int(prefs_keys::tutorial, 0) == 0) set_active(bullets_point, true);
+}
+
+void ingame_tutorial::step(const engine::NodeRef& hide, const engine::NodeRef& show) {
+    set_active(hide, false);
+    set_active(show, true);
+}
+
+void ingame_tutorial::total_bullets_tut() {
+    step(bullets_point, total_bullets);
+}
+void ingame_tutorial::time_tut() {
+    step(total_bullets, remaning_time);
+}
+void ingame_tutorial::score_tut() {
+    step(remaning_time, score);
+}
+void ingame_tutorial::auto_() {
+    step(score, auto_golden_shot);
+}
+void ingame_tutorial::stablizer_tut() {
+    step(auto_golden_shot, stablizer);
+}
+void ingame_tutorial::zoom() {
+    step(stablizer, zoom_pan);
+}
+void ingame_tutorial::shoot_tut() {
+    step(zoom_pan, shoot);
+}
+void ingame_tutorial::aim_tut() {
+    step(stablizer, aim);
+}
+void ingame_tutorial::aim_tut_com() {
+    step(aim, shoot);
+}
+
+void ingame_tutorial::shoot_tut_com() {
+    set_active(shoot, false);
+    engine::prefs().set_int(prefs_keys::tutorial, 1);
+}
+
+}  // namespace game
+
+using game::ingame_tutorial;
+ENGINE_REGISTER(ingame_tutorial, engine::NodeScript) {
+    using S = ingame_tutorial;
+    r.field("bullets_point", &S::bullets_point);
+    r.field("total_bullets", &S::total_bullets);
+    r.field("remaning_time", &S::remaning_time);
+    r.field("score", &S::score);
+    r.field("auto_golden_shot", &S::auto_golden_shot);
+    r.field("stablizer", &S::stablizer);
+    r.field("aim", &S::aim);
+    r.field("shoot", &S::shoot);
+    r.field("zoom_pan", &S::zoom_pan);
+    r.method<&S::total_bullets_tut>("total_bullets_tut");
+    r.method<&S::time_tut>("time_tut");
+    r.method<&S::score_tut>("score_tut");
+    r.method<&S::wind_tut>("wind_tut");
+    r.method<&S::auto_>("auto");
+    r.method<&S::stablizer_tut>("stablizer_tut");
+    r.method<&S::zoom>("zoom");
+    r.method<&S::shoot_tut>("shoot_tut");
+    r.method<&S::aim_tut>("aim_tut");
+    r.method<&S::aim_tut_com>("aim_tut_com");
+    r.method<&S::shoot_tut_com>("shoot_tut_com");
+}
