@@ -167,19 +167,18 @@ void purchase_service::deliver(int transaction) {
     const std::string name = it->request;
     pending_.erase(it);
     const Product* p = product(name);
-    if (answer == "cancel") {
-        engine::log_info("purchase of " + name + " cancelled");
-        return;
-    }
+    auto* receiver = engine::world().find_script<game::purchase_succeeded>();
     if (answer != "succeed" || !p) {
-        engine::log_info("purchase of " + name + " failed");
+        const bool cancelled = answer == "cancel";
+        engine::log_info("purchase of " + name + (cancelled ? " cancelled" : " failed"));
+        if (receiver) receiver->purchase_failed(cancelled ? "cancel" : "fail");
         return;
     }
     engine::log_info("purchase of " + name + " succeeded");
     if (p->remove_ads) {
         game::call_if(game::find_script_named(game::scripts::Advertisements), game::shop::RemoveAds,
                       true);
-    } else if (auto* receiver = engine::world().find_script<game::purchase_succeeded>()) {
+    } else if (receiver) {
         receiver->set_coins_value(p->coins);
     } else {
         engine::log_error("purchase of " + name +

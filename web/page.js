@@ -12,6 +12,8 @@
   ['scene', 'level', 'seed', 'date'].forEach(function (name) {
     if (query.get(name)) args.push('--' + name, query.get(name));
   });
+  // A phone or tablet (touch, no hover) has no keyboard: the game hides its key hints.
+  if (matchMedia('(hover: none) and (pointer: coarse)').matches) args.push('--no-keyboard');
 
   window.quelmoriaTimes = {navigation: 0};
   window.Module = {

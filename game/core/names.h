@@ -146,5 +146,15 @@ inline constexpr const char* language_has_been_changed = "language_has_been_chan
 namespace prefs_keys {
 inline constexpr const char* language_selected = "language_selected";
 }  // namespace prefs_keys
+// Texts scripts show, translated: keys of the language table (tools/lang/make_languages.py).
+namespace texts {
+inline constexpr const char* purchase_pending = "WAITING FOR THE STORE...";
+inline constexpr const char* coins_added = "COINS ADDED";
+inline constexpr const char* purchase_failed = "PURCHASE FAILED";
+inline constexpr const char* purchase_cancelled = "PURCHASE CANCELLED";
+}  // namespace texts
+// English: what a first start stores outside the gated country, and what a missing
+// "language_selected" reads as, so a player the prompt skips starts in English too.
+inline constexpr int first_start_language = 1;
 
 }  // namespace game

@@ -64,6 +64,15 @@ void enable_scripts(engine::SceneNode* node, std::string_view type_name, bool en
         if (s->type().is_a(*type)) s->set_enabled(enabled);
 }
 
+std::string translated(const std::string& text) {
+    engine::NodeScript* manager = find_script_named(scripts::Language_Changer_Manager);
+    if (!manager) return text;
+    engine::json result;
+    if (engine::world().call(manager, methods::GetText, text, &result) && result.is_string())
+        return result.get<std::string>();
+    return text;
+}
+
 namespace {
 
 // A value missing from a script type that is part of the build is a misspelt name; a type

@@ -37,7 +37,9 @@ void Language_Changer_Manager::language_has_been_changed() {
 }
 
 void Language_Changer_Manager::load_table() {
-    Current_Language_Number = engine::prefs().get_int(prefs_keys::language_selected, 0);
+    Current_Language_Number =
+        engine::prefs().get_int(prefs_keys::language_selected, first_start_language);
+    loaded_number_ = Current_Language_Number;
     lang_dictionary.clear();
     key_text_dictionary.clear();
     warned_keys_.clear();
@@ -86,7 +88,8 @@ void Language_Changer_Manager::load_table() {
 std::string Language_Changer_Manager::GetText(const std::string& key) {
     // The table changes only on language_has_been_changed; a number stored without that
     // call finds no table and shows the base texts.
-    Current_Language_Number = engine::prefs().get_int(prefs_keys::language_selected, 0);
+    Current_Language_Number =
+        engine::prefs().get_int(prefs_keys::language_selected, first_start_language);
     if (lang_dictionary.count(Current_Language_Number)) {
         const auto it = key_text_dictionary.find(key);
         if (it != key_text_dictionary.end() && !it->second.empty()) {
@@ -99,11 +102,21 @@ std::string Language_Changer_Manager::GetText(const std::string& key) {
                                 "\"");
     } else if (!warned_language_) {
         warned_language_ = true;
-        engine::log_warning(
-            "language file " + loaded_file_ + " has ID " +
-            (lang_dictionary.empty() ? std::string("?")
+        if (lang_dictionary.count(loaded_number_)) {
+            // The file is right; the stored number moved on without language_has_been_changed.
+            engine::log_warning("language_selected is " + std::to_string(Current_Language_Number) +
+                                " but the table of language " + std::to_string(loaded_number_) +
+                                " (" + loaded_file_ +
+                                ") is loaded: the number changed without a reload; showing the "
+                                "base texts");
+        } else {
+            engine::log_warning("language file " + loaded_file_ + " has ID " +
+                                (lang_dictionary.empty()
+                                     ? std::string("?")
                                      : std::to_string(lang_dictionary.begin()->first)) +
-            ", not " + std::to_string(Current_Language_Number) + "; showing the base texts");
+                                ", not its position " + std::to_string(loaded_number_) +
+                                "; showing the base texts");
+        }
     }
     return fallback(key);
 }

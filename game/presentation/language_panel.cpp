@@ -12,7 +12,7 @@ void language_panel::choose(int language) {
 }
 
 void language_panel::back() {
-    choose(engine::prefs().get_int(prefs_keys::language_selected, 0));
+    choose(engine::prefs().get_int(prefs_keys::language_selected, first_start_language));
 }
 
 }  // namespace game

@@ -40,9 +40,12 @@ void main_menu_1::on_start() {
     } else {
         const bool prompt = (store.get_string("which_country") != "Pakistan" ||
                              static_flag(statics::preloadingscene_ignore_country)) &&
-                            !store.has_key("language_selected");
+                            !store.has_key(prefs_keys::language_selected);
         if (prompt) {
-            store.set_int("language_selected", 1);
+            // The panel itself is read in the stored language: reload the table for it.
+            store.set_int(prefs_keys::language_selected, first_start_language);
+            call_if(find_script_named(scripts::Language_Changer_Manager),
+                    methods::language_has_been_changed);
             set_active(languages_panel, true);
             set_active(main_menu_panel, false);
         } else {
@@ -123,7 +126,7 @@ void main_menu_1::language_change() {
 
 void main_menu_1::language_selection_panel(int language) {
     Hide_Banner();
-    engine::prefs().set_int("language_selected", language);
+    engine::prefs().set_int(prefs_keys::language_selected, language);
     call_if(find_script_named(scripts::Language_Changer_Manager),
             methods::language_has_been_changed);
     switch_panel(languages_panel, main_menu_panel);

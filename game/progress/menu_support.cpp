@@ -29,15 +29,6 @@ int star_total() {
     return total;
 }
 
-std::string translated(const std::string& text) {
-    engine::NodeScript* manager = find_script_named(scripts::Language_Changer_Manager);
-    if (!manager) return text;
-    engine::json result;
-    if (engine::world().call(manager, methods::GetText, text, &result) && result.is_string())
-        return result.get<std::string>();
-    return text;
-}
-
 bool country_gate_closed() {
     return engine::prefs().get_string("which_country") == "Pakistan" &&
            !static_flag(statics::preloadingscene_ignore_country);

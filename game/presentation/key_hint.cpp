@@ -1,0 +1,16 @@
+#include "game/presentation/key_hint.h"
+
+#include "engine/core/services.h"
+#include "engine/core/world.h"
+#include "engine/device/device.h"
+
+namespace game {
+
+void key_hint::on_enable() {
+    if (!engine::world().services().device().keyboard) node().set_active(false);
+}
+
+}  // namespace game
+
+using game::key_hint;
+ENGINE_REGISTER(key_hint, engine::NodeScript) {}
