@@ -89,10 +89,15 @@ TEST_F(LevelScreensTest, HintAndLauncherControlsShowOnlyWhilePlaying) {
     start();
     EXPECT_TRUE(launcher_shown());
     EXPECT_TRUE(live(kHud + "/Bonus hint"));
+    frames(90);  // the rocket launcher's seeker marks a soldier in view
     gui()->paused_btn_pressed();
     frames(1);
     EXPECT_FALSE(launcher_shown()) << "behind the pause panel";
     EXPECT_FALSE(live(kHud + "/Bonus hint")) << "behind the pause panel";
+    for (const char* marker : {"Lock-on marker", "Locked marker"}) {
+        const engine::SceneNode* m = world.find_name(marker);
+        EXPECT_FALSE(m && m->active_in_hierarchy()) << marker << " over the pause panel";
+    }
     gui()->resume_pressed();
     frames(1);
     EXPECT_TRUE(launcher_shown());
