@@ -18,7 +18,12 @@
 #include "engine/fx/effects_random.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/service/reachability.h"
+#include "engine/service/store.h"
 #include "engine/ui/ui_system.h"
+#include "platform/device_reachability.h"
+#include "platform/simulated_store.h"
 
 namespace app {
 
@@ -94,11 +99,10 @@ Runtime::Runtime(const Options& options) : options_(options) {
     // Without the lock nothing may touch the files: keep this run's values in memory.
     store_ = error_.empty() ? std::make_unique<engine::PrefStore>(dir / "prefs.json")
                             : std::make_unique<engine::PrefStore>();
-    engine::Services& services = world_.services();
-    services.use_prefs(store_.get());
+    engine::set_prefs(store_.get());
     saver_ = std::make_unique<PrefsSaver>(*store_);
 
-    auto& d = services.device();
+    auto& d = engine::device();
     d.platform = options.platform == "android" ? engine::Platform::Android
                  : options.platform == "ios"   ? engine::Platform::Ios
                                                : engine::Platform::Desktop;
@@ -107,16 +111,23 @@ Runtime::Runtime(const Options& options) : options_(options) {
     d.debug_build = options.debug_build;
     d.headless = options.headless;
     d.keyboard = !options.no_keyboard;
-    services.random().seed(options.seed);
+    engine::random().seed(options.seed);
     engine::fx::seed_effects(options.seed);
+
+    // The outside services this build has: stand-ins that behave like the real ones.
+    engine::Services& services = world_.services();
+    services.provide<engine::service::Store>(std::make_unique<platform::SimulatedStore>(
+        error_.empty() ? dir / "purchase_settings.json" : std::filesystem::path()));
+    services.provide<engine::service::Reachability>(
+        std::make_unique<platform::DeviceReachability>());
 
     // Input first, then the widgets that consume its touches, then physics.
     auto systems = engine::internals(world_);
-    systems.add_system(&services.input());
-    systems.add_system(&services.ui());
-    systems.add_system(&services.physics());
+    systems.add_system(&engine::input());
+    systems.add_system(&engine::ui_system());
+    systems.add_system(&engine::physics_system());
     systems.add_system(saver_.get());
-    services.audio().open(options.headless);
+    engine::audio::audio().open(options.headless);
 }
 
 Runtime::~Runtime() {

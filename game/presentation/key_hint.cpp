@@ -1,13 +1,11 @@
 #include "game/presentation/key_hint.h"
 
-#include "engine/core/services.h"
-#include "engine/core/world.h"
 #include "engine/device/device.h"
 
 namespace game {
 
 void key_hint::on_enable() {
-    if (!engine::world().services().device().keyboard) node().set_active(false);
+    if (!engine::device().keyboard) node().set_active(false);
 }
 
 }  // namespace game

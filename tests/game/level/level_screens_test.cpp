@@ -31,8 +31,8 @@ class LevelScreensTest : public WorldTest {
     }
     void TearDown() override { game::game_data::set_Instance(nullptr); }
     void load_level(int level, int language = 1, bool keyboard = true) {
-        world.services().device().keyboard = keyboard;
-        world.services().prefs().set_int("language_selected", language);
+        engine::device().keyboard = keyboard;
+        engine::prefs().set_int("language_selected", language);
         game::GameManager::level_no = level;
         ASSERT_TRUE(world.scenes().load_now("1"));
         frames(2);

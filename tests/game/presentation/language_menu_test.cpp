@@ -20,11 +20,11 @@ class LanguageMenuTest : public WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         world.scenes().load_build_list();
-        world.services().prefs().set_int("UserConsent", 1);
+        engine::prefs().set_int("UserConsent", 1);
     }
     // The main menu of a player who chose Spanish (language 0) before.
     void load_menu() {
-        world.services().prefs().set_int("language_selected", 0);
+        engine::prefs().set_int("language_selected", 0);
         load_first_start();
     }
     void load_first_start() {
@@ -70,7 +70,7 @@ TEST_F(LanguageMenuTest, ChoosingALanguageRelabelsTheMenu) {
         press(s.button);
         EXPECT_FALSE(active("Canvas/Languages"));
         EXPECT_TRUE(active("Canvas/Main menu"));
-        EXPECT_EQ(world.services().prefs().get_int("language_selected"), s.stored);
+        EXPECT_EQ(engine::prefs().get_int("language_selected"), s.stored);
         EXPECT_EQ(text("Canvas/Main menu/Play/Label"), s.play);
         EXPECT_EQ(text("Canvas/Main menu/Settings/Label"), s.settings);
     }
@@ -82,12 +82,12 @@ TEST_F(LanguageMenuTest, FirstStartIsInEnglishAndBackKeepsIt) {
     engine::clear_log();
     load_first_start();
     ASSERT_TRUE(active("Canvas/Languages"));
-    EXPECT_EQ(world.services().prefs().get_int("language_selected"), 1);
+    EXPECT_EQ(engine::prefs().get_int("language_selected"), 1);
     EXPECT_EQ(text("Canvas/Languages/Back/Label"), "BACK");
     EXPECT_EQ(text("Canvas/Languages/Language 1/Label"), "English");
     press("Canvas/Languages/Back");
     EXPECT_TRUE(active("Canvas/Main menu"));
-    EXPECT_EQ(world.services().prefs().get_int("language_selected"), 1);
+    EXPECT_EQ(engine::prefs().get_int("language_selected"), 1);
     EXPECT_EQ(text("Canvas/Main menu/Play/Label"), "PLAY");
     EXPECT_EQ(errors(), 0u);
     for (const auto& line : engine::log_lines())

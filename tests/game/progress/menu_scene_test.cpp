@@ -30,7 +30,7 @@ class MenuSceneTest : public WorldTest {
         prefs().set_int("language_selected", 1);
     }
     void TearDown() override { game::game_data::set_Instance(nullptr); }
-    engine::PrefStore& prefs() { return world.services().prefs(); }
+    engine::PrefStore& prefs() { return engine::prefs(); }
     void load_menu() {
         ASSERT_TRUE(world.scenes().load_now("main_menu"));
         frames(2);
