@@ -141,13 +141,6 @@ test('level 1 is played by touch, drawn, and its reward survives a reload', asyn
   assert.equal(await game.shown('Canvas/HUD'), true);
   assert.equal((await game.frames(0)).timeScale, 1);
 
-  // A phone has no keyboard: the pause panel lists no keys.
-  await game.tap('Canvas/HUD/Pause');
-  assert.equal(await game.shown('Canvas/Pause panel'), true, 'the Pause tap did not pause');
-  assert.equal(await game.shown('Canvas/Pause panel/Panel/Desktop controls'), false);
-  await game.tap('Canvas/Pause panel/Panel/Resume');
-  assert.equal(await game.shown('Canvas/HUD'), true);
-
   // A drag on the open view turns the rifle; the same drag back brings it back.
   const middle = {x: viewport.width * 0.4, y: viewport.height * 0.5};
   const start = await look(game);
@@ -197,6 +190,13 @@ test('level 1 is played by touch, drawn, and its reward survives a reload', asyn
   }, [...shot]);
   assert.deepEqual([picture.width, picture.height], [viewport.width, viewport.height]);
   assert.ok(picture.colours > 200, `the screenshot holds only ${picture.colours} colours`);
+
+  // A phone has no keyboard: the pause panel lists no keys.
+  await game.tap('Canvas/HUD/Pause');
+  assert.equal(await game.shown('Canvas/Pause panel'), true, 'the Pause tap did not pause');
+  assert.equal(await game.shown('Canvas/Pause panel/Panel/Desktop controls'), false);
+  await game.tap('Canvas/Pause panel/Panel/Resume');
+  assert.equal(await game.shown('Canvas/HUD'), true);
 
   // Win the level: the coins and the unlocked level go into the saved game.
   const required = await game.gui('total_score_req');
