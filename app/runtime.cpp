@@ -19,10 +19,21 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/service/analytics.h"
+#include "engine/service/http.h"
+#include "engine/service/links.h"
 #include "engine/service/reachability.h"
+#include "engine/service/share.h"
 #include "engine/service/store.h"
 #include "engine/ui/ui_system.h"
+#include "platform/analytics_log.h"
 #include "platform/device_reachability.h"
+#include "platform/link_opener.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web_http.h"
+#else
+#include "platform/curl_http.h"
+#endif
 #include "platform/simulated_store.h"
 
 namespace app {
@@ -120,6 +131,22 @@ Runtime::Runtime(const Options& options) : options_(options) {
         error_.empty() ? dir / "purchase_settings.json" : std::filesystem::path()));
     services.provide<engine::service::Reachability>(
         std::make_unique<platform::DeviceReachability>());
+#ifdef __EMSCRIPTEN__
+    services.provide<engine::service::Http>(std::make_unique<platform::WebHttp>());
+#else
+    services.provide<engine::service::Http>(std::make_unique<platform::CurlHttp>(world_));
+#endif
+    // Analytics and shares are written to the data directory, unless another game holds it.
+    const auto in_data = [&](const char* name) {
+        return error_.empty() ? dir / name : std::filesystem::path();
+    };
+    services.provide<engine::service::Analytics>(
+        std::make_unique<platform::AnalyticsLog>(in_data("analytics_events.jsonl")));
+    // A headless run records the links it would open and starts no program.
+    services.provide<engine::service::Links>(
+        std::make_unique<platform::DesktopLinks>(!options.headless));
+    services.provide<engine::service::Share>(
+        std::make_unique<platform::ShareLog>(in_data("shares.jsonl")));
 
     // Input first, then the widgets that consume its touches, then physics.
     auto systems = engine::internals(world_);
