@@ -20,6 +20,7 @@ const char* usage() {
            "  --offline             no network reachability\n"
            "  --date YYYY-MM-DD     today's UTC date\n"
            "  --debug-build         behave as a debug build\n"
+           "  --no-keyboard         the device has no keyboard (hides key hints)\n"
            "  --screenshot FILE     render, write a PNG after --frames N frames, exit\n"
            "  --frames N            frames to run before the screenshot or exit\n"
            "  --fps N               window frame cap (default: the display, or 60 without\n"
@@ -93,6 +94,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             o.offline = true;
         } else if (a == "--debug-build") {
             o.debug_build = true;
+        } else if (a == "--no-keyboard") {
+            o.no_keyboard = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene") {

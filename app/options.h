@@ -17,10 +17,11 @@ struct Options {
     bool offline = false;
     std::string date;  // YYYY-MM-DD
     bool debug_build = false;
-    int level = 0;           // 0: leave GameManager.level_no alone; else kFirstLevel..kLastLevel
-    std::string screenshot;  // write a PNG after `frames` frames and exit
-    int frames = -1;         // headless without the driver: stop after this many frames
-    int fps = -1;            // window frame cap; -1: the display's vsync, else 60; 0: none
+    bool no_keyboard = false;  // a touch device: no key hints
+    int level = 0;             // 0: leave GameManager.level_no alone; else kFirstLevel..kLastLevel
+    std::string screenshot;    // write a PNG after `frames` frames and exit
+    int frames = -1;           // headless without the driver: stop after this many frames
+    int fps = -1;              // window frame cap; -1: the display's vsync, else 60; 0: none
     bool help = false;
 };
 

@@ -121,6 +121,7 @@ Runtime::Runtime(const Options& options) : options_(options) {
     d.today = options.date;
     d.debug_build = options.debug_build;
     d.headless = options.headless;
+    d.keyboard = !options.no_keyboard;
     engine::random().seed(options.seed);
     engine::fx::seed_effects(options.seed);
 

@@ -22,6 +22,8 @@
     if (/Android/i.test(navigator.userAgent)) args.push('--platform', 'android');
     else if (/iPhone|iPad|iPod/i.test(navigator.userAgent)) args.push('--platform', 'ios');
   }
+  // A phone or tablet (touch, no hover) has no keyboard: the game hides its key hints.
+  if (matchMedia('(hover: none) and (pointer: coarse)').matches) args.push('--no-keyboard');
 
   // A notice over the game, or a line in the banner at the top when it must not stop play.
   function showNotice(id, text, link) {

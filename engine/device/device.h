@@ -12,6 +12,7 @@ struct Device {
     std::string today = "";  // UTC date "YYYY-MM-DD"; empty: the real date
     bool debug_build = false;
     bool headless = false;
+    bool keyboard = true;  // a keyboard is an input here, so key hints mean something
     std::string application_id = "com.quelmoria.sniper";
     bool quit_requested = false;  // the game asked to close; the front end quits
 

@@ -140,6 +140,10 @@ inline constexpr const char* level = "1";
 
 // Languages and scene dressing: what they reach by name.
 
+// English: what a first start stores outside the gated country, and what a missing
+// "language_selected" reads as, so a player the prompt skips starts in English too.
+inline constexpr int first_start_language = 1;
+
 // Stored keys, each with its type and the value a read gives while it is missing. The boot
 // scene's first-start values are a separate matter (preloadingscene).
 namespace keys {
@@ -152,17 +156,20 @@ inline constexpr engine::PrefKey<const char*> Audio{"Audio", ""};
 inline constexpr engine::PrefKey<int> Banner_ad_count{"Banner_ad_count", 0};
 inline constexpr engine::PrefKey<int> CcpaConsent{"CcpaConsent", 0};
 inline constexpr engine::PrefKey<int> consent{"consent", 0};
+inline constexpr engine::PrefKey<const char*> continent{"continent", ""};
+inline constexpr engine::PrefKey<int> current_rank{"current_rank", 0};
 inline constexpr engine::PrefKey<float> fake_loading_time_factor{"fake_loading_time_factor", 0};
 inline constexpr engine::PrefKey<int> First_notification_open{"First_notification_open", 0};
 inline constexpr engine::PrefKey<int> grenade_count{"grenade_count", 0};
 inline constexpr engine::PrefKey<int> Home_ad_count{"Home_ad_count", 0};
-inline constexpr engine::PrefKey<int> language_selected{"language_selected", 0};
+inline constexpr engine::PrefKey<int> language_selected{"language_selected", first_start_language};
 inline constexpr engine::PrefKey<float> level_end_total_fps{"level_end_total_fps", 0};
 inline constexpr engine::PrefKey<int> level_start_count{"level_start_count", 0};
 inline constexpr engine::PrefKey<int> levels_unlocked{"levels_unlocked", 0};
 inline constexpr engine::PrefKey<int> medic_pack_count{"medic_pack_count", 0};
 inline constexpr engine::PrefKey<const char*> Music{"Music", ""};
 inline constexpr engine::PrefKey<float> music_value{"music_value", 0};
+inline constexpr engine::PrefKey<const char*> name{"name", ""};
 inline constexpr engine::PrefKey<int> rate_us_pressed{"rate_us_pressed", 0};
 inline constexpr engine::PrefKey<int> rate_us_propmt{"rate_us_propmt", 0};
 inline constexpr engine::PrefKey<int> Reward_ad_count{"Reward_ad_count", 0};
@@ -188,12 +195,12 @@ inline constexpr engine::PrefKey<const char*> which_country{"which_country", ""}
 inline constexpr engine::PrefKey<int> yes_no_rate_us{"yes_no_rate_us", 0};
 }  // namespace keys
 
-// Voice, tutorial and battle: stored keys.
-namespace prefs_keys {
-inline constexpr const char* tutorial = "tutorial";
-inline constexpr const char* name = "name";
-inline constexpr const char* continent = "continent";
-inline constexpr const char* current_rank = "current_rank";
-}  // namespace prefs_keys
+// Texts scripts show, translated: keys of the language table (tools/lang/make_languages.py).
+namespace texts {
+inline constexpr const char* purchase_pending = "WAITING FOR THE STORE...";
+inline constexpr const char* coins_added = "COINS ADDED";
+inline constexpr const char* purchase_failed = "PURCHASE FAILED";
+inline constexpr const char* purchase_cancelled = "PURCHASE CANCELLED";
+}  // namespace texts
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/core/names.h"
+#include "game/presentation/Language_Changer_Manager.h"
 
 namespace game {
 
@@ -63,6 +64,11 @@ void enable_scripts(engine::SceneNode* node, std::string_view type_name, bool en
     if (!node || !type) return;
     for (engine::NodeScript* s : node->scripts())
         if (s->type().is_a(*type)) s->set_enabled(enabled);
+}
+
+std::string translated(const std::string& text) {
+    auto* manager = engine::world().find_script<Language_Changer_Manager>();
+    return manager ? manager->GetText(text) : text;
 }
 
 namespace {

@@ -35,6 +35,8 @@ bool call_if(engine::NodeScript* script, const engine::MessageName& method,
 void show_interstitial(const std::string& ad_is);
 // Enables or disables every script of that type on the node.
 void enable_scripts(engine::SceneNode* node, std::string_view type_name, bool enabled);
+// The text in the chosen language, or the text itself when no language manager runs.
+std::string translated(const std::string& text);
 // Process-wide values of other scripts ("Class.field"); missing ones read as false / do
 // nothing, with a warning when the class is part of the build (a misspelt field).
 bool static_flag(std::string_view name);

@@ -90,9 +90,9 @@ void guided_golden_shot_AI::start_your_behaviour() {
     }
     if (game_mode == 1) {
         const std::string name = player_turn ? player_side.playerName : opponent_side.playerName;
-        level::show_text(turn_text, menu::translated("ROUND") + " " +
+        level::show_text(turn_text, translated("ROUND") + " " +
                                         std::to_string(round_of(turn) + 1) + "  -  " +
-                                        (player_turn ? menu::translated("YOUR TURN") : name));
+                                        (player_turn ? translated("YOUR TURN") : name));
         turn_started_ = true;
     }
 }
@@ -177,7 +177,7 @@ void guided_golden_shot_AI::show_result() {
     player_side.isWin = mine > theirs;
     opponent_side.isWin = theirs > mine;
     const char* title = mine > theirs ? "YOU WIN" : (mine < theirs ? "YOU LOSE" : "DRAW");
-    level::show_text(result_title_text, menu::translated(title));
+    level::show_text(result_title_text, translated(title));
     const auto line = [](const ShootingPlayer& side) {
         std::string s = side.playerName + ":";
         for (const RoundData& r : side.rounds) s += "  " + std::to_string(r.score);

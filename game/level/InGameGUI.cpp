@@ -205,8 +205,9 @@ void InGameGUI::health_changes(int total_damage) {
     }
     player_health = health;
     show_text(health_value_count, std::to_string(health));
-    show_text(shield_value_text,
-              shield_value > 0 ? "+" + std::to_string(shield_value) + " ARMOUR" : "");
+    show_text(
+        shield_value_text,
+        shield_value > 0 ? "+" + std::to_string(shield_value) + " " + translated("ARMOUR") : "");
 }
 
 void InGameGUI::set_items_gui_values(int air_strike_value, int medic_pack_value,

@@ -24,7 +24,9 @@ std::string format_00(double value) {
 }
 
 std::string clock_text(double seconds) {
-    return format_00(std::floor(seconds / 60.0)) + ":" + format_00(std::fmod(seconds, 60.0));
+    // Round the whole time first, so 119.6 s carries into the minutes as "02:00", not "01:60".
+    const double whole = std::round(seconds);
+    return format_00(std::floor(whole / 60.0)) + ":" + format_00(std::fmod(whole, 60.0));
 }
 
 std::string plain_number(double value) {

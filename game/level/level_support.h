@@ -12,7 +12,8 @@ namespace game::level {
 // The numeric pattern "00": at least two digits, rounded to the nearest whole number with
 // halves away from zero.
 std::string format_00(double value);
-// Minutes and seconds as "mm:ss": floor(t / 60) and t mod 60 (sign of t), each with "00".
+// Minutes and seconds as "mm:ss" of t rounded to whole seconds: floor(r / 60) and r mod 60
+// (sign of t), each with "00".
 std::string clock_text(double seconds);
 // Shortest decimal form of a designer value (30 -> "30", 17.5 -> "17.5").
 std::string plain_number(double value);

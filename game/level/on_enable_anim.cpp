@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/core/names.h"
+#include "game/core/script_support.h"
 
 namespace game {
 
@@ -42,11 +43,11 @@ void on_enable_anim::set_text(int points) {
         stop_task(calls::wait_for_animation);
         transform().set_local_rotation(glm::quat(1, 0, 0, 0));
         play_and_wait("new_missed");
-        text->text = "You have Missed";
+        text->text = translated("You have Missed");
     } else if (points > 10) {
-        text->text = "BullsEye";
+        text->text = translated("BullsEye");
     } else {
-        text->text = "+" + std::to_string(points) + " points";
+        text->text = "+" + std::to_string(points) + " " + translated("points");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "game/core/names.h"
 #include "game/core/script_support.h"
+#include "game/level/GameManager.h"
 #include "game/level/InGameGUI.h"
 #include "game/level/array_start_pos.h"
 
@@ -29,6 +30,13 @@ void time_controller::on_start() {
 
 void time_controller::on_update() {
     if (is_game_ended) return;
+    // Once the end is decided the time left is what it was then: the clock stops, on the
+    // HUD, behind the result panels and in the coins for time kept.
+    if (const InGameGUI* gui = gui_script.get())
+        if (const GameManager* gm = gui->game_manager.get(); gm && gm->game_end_called) {
+            is_game_ended = true;
+            return;
+        }
     const float left = end_time - static_cast<float>(engine::game_time().time());
     total_time = left;
     if (time_change_at >= left) {

@@ -38,6 +38,7 @@ void Language_Changer_Manager::language_has_been_changed() {
 
 void Language_Changer_Manager::load_table() {
     Current_Language_Number = engine::prefs().get(keys::language_selected);
+    loaded_number_ = Current_Language_Number;
     lang_dictionary.clear();
     key_text_dictionary.clear();
     warned_keys_.clear();
@@ -105,11 +106,21 @@ std::string Language_Changer_Manager::GetText(const std::string& key) {
                                 "\"");
     } else if (!warned_language_) {
         warned_language_ = true;
-        engine::log_warning(
-            "language file " + loaded_file_ + " has ID " +
-            (lang_dictionary.empty() ? std::string("?")
+        if (lang_dictionary.count(loaded_number_)) {
+            // The file is right; the stored number moved on without language_has_been_changed.
+            engine::log_warning("language_selected is " + std::to_string(Current_Language_Number) +
+                                " but the table of language " + std::to_string(loaded_number_) +
+                                " (" + loaded_file_ +
+                                ") is loaded: the number changed without a reload; showing the "
+                                "base texts");
+        } else {
+            engine::log_warning("language file " + loaded_file_ + " has ID " +
+                                (lang_dictionary.empty()
+                                     ? std::string("?")
                                      : std::to_string(lang_dictionary.begin()->first)) +
-            ", not " + std::to_string(Current_Language_Number) + "; showing the base texts");
+                                ", not its position " + std::to_string(loaded_number_) +
+                                "; showing the base texts");
+        }
     }
     return fallback(key);
 }

@@ -38,6 +38,7 @@ class Language_Changer_Manager : public engine::NodeScript {
 
     static inline Language_Changer_Manager* instance = nullptr;
     std::string loaded_file_;            // for warnings; empty when no file was read
+    int loaded_number_ = -1;             // the language number the table was loaded for
     std::set<std::string> warned_keys_;  // one warning per missing key and load
     bool warned_language_ = false;
 };

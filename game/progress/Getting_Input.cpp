@@ -71,16 +71,16 @@ void Getting_Input::Dropdown_indexChanged(int index) {
     if (index < 0 || index >= static_cast<int>(flags.size())) return;
     const std::string continent = continent_of(flags[static_cast<size_t>(index)]);
     auto& prefs = engine::prefs();
-    prefs.set_string(prefs_keys::continent, continent);
+    prefs.set(keys::continent, continent);
     game_data::Instance()->set_mplayer_continent(continent);
-    prefs.set_int(prefs_keys::current_rank, 1);
+    prefs.set(keys::current_rank, 1);
     game_data::Instance()->set_mplayer_rank("1");
 }
 
 // An empty or unusable entry keeps no broken value: the default name is stored instead.
 void Getting_Input::GetInput(std::string name) {
     const std::string stored = shown_name(clean_name(name));
-    engine::prefs().set_string(prefs_keys::name, stored);
+    engine::prefs().set(keys::name, stored);
     game_data::Instance()->set_mplayer_name(stored);
 }
 

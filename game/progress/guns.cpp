@@ -2,24 +2,19 @@
 
 #include "engine/prefs/pref_store.h"
 #include "game/core/script_support.h"
+#include "game/progress/shop_support.h"
 
 namespace game {
-
-namespace {
-std::string owned_key(int n) {
-    return "weapons_unlocked_" + std::to_string(n);
-}
-}  // namespace
 
 void guns::on_create() {
     weapon_string = std::to_string(this_weapon_no);
     engine::PrefStore& store = engine::prefs();
-    if (!store.has_key(owned_key(this_weapon_no)))
-        store.set_int(owned_key(this_weapon_no), this_weapon_no == 1 ? 1 : 0);
+    if (!store.has_key(shop::owned_key(this_weapon_no)))
+        store.set_int(shop::owned_key(this_weapon_no), this_weapon_no == 1 ? 1 : 0);
 }
 
 void guns::on_enable() {
-    const bool owned = engine::prefs().get_int(owned_key(this_weapon_no)) != 0;
+    const bool owned = shop::owns_rifle(this_weapon_no);
     set_active(locked_obj, !owned);
     set_active(unlocked_obj, owned);
 }

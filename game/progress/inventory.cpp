@@ -6,7 +6,6 @@
 #include "game/core/saturating.h"
 #include "game/core/script_support.h"
 #include "game/level/level_support.h"
-#include "game/progress/menu_support.h"
 #include "game/progress/shop_support.h"
 
 namespace game {
@@ -27,7 +26,7 @@ void inventory::refresh() {
         next_invent_no = a + 1;
     } else {
         set_active(upgrade_btn, false);
-        level::show_text(upgrade_price_text, menu::translated("DONE"));
+        level::show_text(upgrade_price_text, translated("DONE"));
         next_invent_no = a;
     }
 }

@@ -41,7 +41,10 @@ void main_menu_1::on_start() {
     } else {
         const bool prompt = !menu::country_gate_closed() && !store.has(keys::language_selected);
         if (prompt) {
-            store.set(keys::language_selected, 1);
+            // The panel itself is read in the stored language: reload the table for it.
+            store.set(keys::language_selected, first_start_language);
+            if (auto* manager = engine::world().find_script<Language_Changer_Manager>())
+                manager->language_has_been_changed();
             set_active(languages_panel, true);
             set_active(main_menu_panel, false);
         } else {

@@ -31,11 +31,6 @@ int star_total() {
     return total;
 }
 
-std::string translated(const std::string& text) {
-    auto* manager = engine::world().find_script<Language_Changer_Manager>();
-    return manager ? manager->GetText(text) : text;
-}
-
 bool country_gate_closed() {
     return engine::prefs().get(keys::which_country) == "Pakistan" &&
            !static_flag(statics::preloadingscene_ignore_country);

@@ -1,7 +1,6 @@
 #pragma once
-// Helpers shared by the menu scripts: the click every menu button ends with, the star
-// total over the three missions, and the translation of a label when the language manager
-// is part of the scene.
+// Helpers shared by the menu scripts: the click every menu button ends with and the star
+// total over the three missions.
 #include <string>
 
 #include "engine/core/node.h"
@@ -19,9 +18,6 @@ void send_click(engine::SendMode mode = engine::SendMode::Plain);
 int star_digit(const std::string& stars, int position);
 // Sum of positions 1 to 50 of "stars_value1", "stars_value2" and "stars_value3".
 int star_total();
-
-// The text in the chosen language, or the text itself when no language manager runs.
-std::string translated(const std::string& text);
 
 // The country gate is closed for "Pakistan" unless the boot scene bypassed it.
 bool country_gate_closed();

@@ -1,6 +1,8 @@
 #pragma once
 // The coin-pack panel: its six buttons ask the purchase service on the services node to
-// sell a coin pack, naming this panel as the node to report back to.
+// sell a coin pack, naming this panel as the node to report back to. While a purchase is
+// under way `status_text` says so, and then shows the store's answer (told by
+// purchase_succeeded).
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@ class nec_selection : public engine::NodeScript {
     static inline int pack_one_coins = 0;
     engine::NodeRef prev_panel;
     engine::NodeRef ads_obj;
+    engine::ScriptRef<engine::Text> status_text;
+    bool purchase_pending = false;
 
     void buy_coins_pack_one() { buy_pack(1, "pack one"); }
     void buy_coins_pack_two() { buy_pack(2, "pack two"); }
@@ -29,12 +33,17 @@ class nec_selection : public engine::NodeScript {
     void buy_coins_pack_sixth() { buy_pack(6, "pack sixth"); }
     void ok_pressed();
     void set_prev_panel(const engine::NodeRef& panel) { prev_panel = panel; }
+    // The store's answer to this panel's purchase: "succeed" with the coins added, "fail" or
+    // "cancel" (the player cancelled it) with none.
+    void purchase_answered(int coins, const std::string& answer);
 
   protected:
     void on_start() override;
+    void on_disable() override;
 
   private:
     void buy_pack(int pack, const char* line);
+    void show_status(const std::string& text);
 };
 
 }  // namespace game

@@ -110,7 +110,14 @@ void purchase_service::request(const std::string& name) {
 }
 
 void purchase_service::apply(const engine::service::PurchaseAnswer& answer) {
-    if (answer.result != engine::service::PurchaseResult::Paid) return;
+    using engine::service::PurchaseResult;
+    if (answer.result != PurchaseResult::Paid) {
+        // Nothing to grant, but the coin-pack panel that waits for the answer shows it.
+        if (auto* receiver = engine::world().find_script<purchase_succeeded>())
+            receiver->purchase_failed(answer.result == PurchaseResult::Cancelled ? "cancel"
+                                                                                 : "fail");
+        return;
+    }
     if (!applied_.insert(answer.transaction).second) return;
     const Product* p = product(answer.product);
     if (!p) {

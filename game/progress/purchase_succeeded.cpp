@@ -9,9 +9,20 @@
 #include "game/core/names.h"
 #include "game/core/saturating.h"
 #include "game/core/script_support.h"
+#include "game/progress/nec_selection.h"
 #include "game/progress/shop_support.h"
 
 namespace game {
+
+namespace {
+
+// Every shown coin-pack panel that asked hears the answer; the others ignore it.
+void tell_panels(int coins, const std::string& answer) {
+    for (nec_selection* panel : engine::world().find_scripts<nec_selection>())
+        panel->purchase_answered(coins, answer);
+}
+
+}  // namespace
 
 void purchase_succeeded::on_create() {
     engine::PrefStore& store = engine::prefs();
@@ -43,6 +54,11 @@ void purchase_succeeded::set_coins_value(int coins) {
         else
             engine::log_info("Camera not found");
     }
+    tell_panels(coins, "succeed");
+}
+
+void purchase_succeeded::purchase_failed(const std::string& answer) {
+    tell_panels(0, answer);
 }
 
 }  // namespace game
@@ -51,4 +67,5 @@ using game::purchase_succeeded;
 ENGINE_REGISTER(purchase_succeeded, engine::NodeScript) {
     r.field("scene_no", &purchase_succeeded::scene_no);
     r.method<&purchase_succeeded::set_coins_value>("set_coins_value");
+    r.method<&purchase_succeeded::purchase_failed>("purchase_failed");
 }

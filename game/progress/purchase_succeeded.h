@@ -1,6 +1,10 @@
 #pragma once
 // The receiver of bought coins on the services node: the purchase service calls
-// set_coins_value once a coin pack has been paid.
+// set_coins_value once a coin pack has been paid, and purchase_failed when the store
+// refused it ("fail") or the player cancelled it ("cancel"). Both tell the coin-pack panel
+// that is waiting for the answer.
+#include <string>
+
 #include "engine/core/node.h"
 
 namespace game {
@@ -11,6 +15,7 @@ class purchase_succeeded : public engine::NodeScript {
     int scene_no = 0;  // build position of the last loaded scene
 
     void set_coins_value(int coins);
+    void purchase_failed(const std::string& answer);
 
   protected:
     void on_create() override;

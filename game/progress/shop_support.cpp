@@ -12,6 +12,14 @@
 
 namespace game::shop {
 
+std::string owned_key(int rifle) {
+    return "weapons_unlocked_" + std::to_string(rifle);
+}
+
+bool owns_rifle(int rifle) {
+    return engine::prefs().get_int(owned_key(rifle), rifle == 1 ? 1 : 0) != 0;
+}
+
 void redraw_counters() {
     for (show_values* counter : engine::world().find_scripts<show_values>()) counter->show();
 }

@@ -3,6 +3,7 @@
 // redraw and the prices they read from the scene's texts. Clicks and translations come from
 // menu_support.h.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/node.h"
@@ -10,6 +11,10 @@
 
 namespace game::shop {
 
+// The stored key of rifle n's ownership, and whether the player owns it (rifle 1 is owned
+// from the start, so a key never seeded reads as owned for it and as not owned otherwise).
+std::string owned_key(int rifle);
+bool owns_rifle(int rifle);
 // Every counter widget of the scene shows the stored values again.
 void redraw_counters();
 // Spends stored coins: when the balance is short, false and nothing spent; otherwise the

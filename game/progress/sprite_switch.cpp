@@ -1,7 +1,7 @@
 #include "game/progress/sprite_switch.h"
 
 #include "engine/prefs/pref_store.h"
-#include "game/progress/menu_support.h"
+#include "game/core/script_support.h"
 
 namespace game {
 
@@ -10,10 +10,16 @@ void sprite_switch::on_start() {
     for (engine::SceneNode* child : node().children()) {
         if (auto* t = child->get_script_in_children<engine::Text>()) {
             text = t;
+            scene_label_ = t->text;
             break;
         }
     }
+    started_ = true;
     show_state(is_music ? "Music" : "Audio");
+}
+
+void sprite_switch::on_enable() {
+    if (started_) show_state(is_music ? "Music" : "Audio");
 }
 
 void sprite_switch::show_state(const char* key) {
@@ -26,11 +32,10 @@ void sprite_switch::show_state(const char* key) {
     } else if (value == "no") {
         picture = &image_1;
         label = "ON";
-    } else {
-        return;  // never written: the scene's picture and label stay
     }
-    if (engine::Image* image = image_com.get()) image->picture = *picture;
-    if (engine::Text* t = text.get()) t->text = menu::translated(label);
+    // Never written: the scene's picture stays, and its label is shown translated.
+    if (engine::Image* image = image_com.get(); image && picture) image->picture = *picture;
+    if (engine::Text* t = text.get()) t->text = translated(label ? label : scene_label_);
 }
 
 }  // namespace game

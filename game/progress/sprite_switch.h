@@ -1,6 +1,8 @@
 #pragma once
 // The picture and label of the music or the sound button, kept in line with the stored
-// setting ("yes" = muted shows the second picture and "OFF").
+// setting ("yes" = muted shows the second picture and "OFF"). The label is translated each
+// time the switch is shown, so a change of language reaches it; a setting never written
+// keeps the scene's picture and shows the scene's label translated.
 #include <string>
 
 #include "engine/core/assets.h"
@@ -23,9 +25,13 @@ class sprite_switch : public engine::NodeScript {
 
   protected:
     void on_start() override;
+    void on_enable() override;
 
   private:
     void show_state(const char* key);
+
+    bool started_ = false;
+    std::string scene_label_;
 };
 
 }  // namespace game

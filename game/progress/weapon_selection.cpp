@@ -69,7 +69,7 @@ void weapon_selection::prev_weapon_btn_click() {
 void weapon_selection::buy_weapon(const engine::NodeRef& price_text) {
     const std::optional<int> price = shop::price_of(shop::text_on(price_text));
     if (price && shop::spend_coins(*price)) {
-        engine::prefs().set_int("weapons_unlocked_" + std::to_string(current_weapon), 1);
+        engine::prefs().set_int(shop::owned_key(current_weapon), 1);
         game_data::Instance()->set_ist_weapon_no(current_weapon);
         show_selected_weapon();
     } else if (price) {
@@ -79,6 +79,13 @@ void weapon_selection::buy_weapon(const engine::NodeRef& price_text) {
 }
 
 void weapon_selection::next_pressed() {
+    // A page of a rifle not bought only offers it for sale: Play takes the last rifle
+    // confirmed (the stored selection), or rifle 1 when that one is not owned either.
+    if (!shop::owns_rifle(current_weapon)) {
+        const int stored = game_data::Instance()->get_ist_weapon_no();
+        current_weapon =
+            shop::owns_rifle(stored) && stored >= 1 && stored <= total_weapons ? stored : 1;
+    }
     copy_into_game_data();
     node().set_active(false);
     set_active(loading_panel, true);

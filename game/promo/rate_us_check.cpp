@@ -2,7 +2,7 @@
 
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/button.h"
-#include "game/progress/menu_support.h"
+#include "game/core/script_support.h"
 #include "game/promo/links.h"
 
 namespace game {
@@ -38,7 +38,7 @@ void rate_us_check::Do_Rate_Us_Things() {
         if (look) image->picture = look;
     }
     std::string label = rate ? "RATE US" : "MORE GAMES";
-    label = menu::translated(label);
+    label = translated(label);
     if (engine::Text* t = text.get()) t->text = label;
     if (auto* button = node().get_script<engine::Button>()) {
         button->onClick.clear();

@@ -188,7 +188,12 @@ void WeaponLauncher::Unlock() {
 }
 
 void WeaponLauncher::on_update() {
-    if (const InGameGUI* g = gui_script.get(); g && g->Mode != 0) return;
+    if (const InGameGUI* g = gui_script.get(); g && g->Mode != 0) {
+        // The markers sit on the scene's canvas: behind a panel there is nothing to aim at.
+        set_active(lock_on_marker_, false);
+        set_active(locked_marker_, false);
+        return;
+    }
     const float dt = static_cast<float>(engine::game_time().delta_time());
     if (engine::SceneNode* spin = TorqueObject.get()) {
         spin->transform().rotate_local(torqueTemp * dt);

@@ -7,7 +7,7 @@
 namespace game {
 
 void ingame_tutorial::on_start() {
-    if (engine::prefs().get_int(prefs_keys::tutorial, 0) == 0) set_active(bullets_point, true);
+    if (engine::prefs().get(keys::tutorial) == 0) set_active(bullets_point, true);
 }
 
 void ingame_tutorial::step(const engine::NodeRef& hide, const engine::NodeRef& show) {
@@ -45,7 +45,7 @@ void ingame_tutorial::aim_tut_com() {
 
 void ingame_tutorial::shoot_tut_com() {
     set_active(shoot, false);
-    engine::prefs().set_int(prefs_keys::tutorial, 1);
+    engine::prefs().set(keys::tutorial, 1);
 }
 
 }  // namespace game

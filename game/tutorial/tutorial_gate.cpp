@@ -15,7 +15,7 @@ bool tutorial_gate::keeps(int level, int game_mode, bool tutorial_done) const {
 }
 
 void tutorial_gate::on_start() {
-    const bool done = engine::prefs().get_int(prefs_keys::tutorial, 0) == 1;
+    const bool done = engine::prefs().get(keys::tutorial) == 1;
     if (!keeps(GameManager::level_no, game_data::Instance()->gameMode, done))
         node().set_active(false);
 }

@@ -198,6 +198,13 @@ test('level 1 is played by touch, drawn, and its reward survives a reload', asyn
   assert.deepEqual([picture.width, picture.height], [viewport.width, viewport.height]);
   assert.ok(picture.colours > 200, `the screenshot holds only ${picture.colours} colours`);
 
+  // A phone has no keyboard: the pause panel lists no keys.
+  await game.tap('Canvas/HUD/Pause');
+  assert.equal(await game.shown('Canvas/Pause panel'), true, 'the Pause tap did not pause');
+  assert.equal(await game.shown('Canvas/Pause panel/Panel/Desktop controls'), false);
+  await game.tap('Canvas/Pause panel/Panel/Resume');
+  assert.equal(await game.shown('Canvas/HUD'), true);
+
   // Win the level: the coins and the unlocked level go into the saved game.
   const required = await game.gui('total_score_req');
   while ((await game.gui('current_score')) < required) {

@@ -3,14 +3,19 @@
 
 Keys are the base-language texts exactly as the scenes and scripts write them; every text
 widget with the localising script and every text a script translates needs a row here.
-Language 5 must stay Arabic (its texts are shaped before display). Run after editing:
+Language 5 must stay Arabic (its texts are shaped before display), and each file's ID is its
+position in the language manager's list (content/templates/language_manager.json). Files of
+languages no longer listed are removed. Run after editing:
     python3 tools/lang/make_languages.py
 """
 import os
 from xml.sax.saxutils import escape, quoteattr
 
-LANGUAGES = [(0, "English", "english"), (1, "Español", "spanish"), (2, "Français", "french"),
-             (3, "Deutsch", "german"), (4, "Português", "portuguese"), (5, "العربية", "arabic")]
+# (number, name, file name, column of TEXTS or None for the key itself). English is number 1,
+# the language a first start stores outside the gated country.
+LANGUAGES = [(0, "Español", "spanish", 0), (1, "English", "english", None),
+             (2, "Français", "french", 1), (3, "Deutsch", "german", 2),
+             (4, "Português", "portuguese", 3), (5, "العربية", "arabic", 4)]
 
 # key: (es, fr, de, pt, ar)
 TEXTS = {
@@ -169,6 +174,107 @@ TEXTS = {
         "Die Rüstung fängt im nächsten Level, das du startest, Schaden ab.",
         "A armadura absorve dano no próximo nível que você iniciar.",
         "الدرع يمتص الضرر في المرحلة التالية التي تبدأها."),
+    # The level scene's banners, popups, help and battle texts.
+    "+ TIME": ("+ TIEMPO", "+ TEMPS", "+ ZEIT", "+ TEMPO", "+ وقت"),
+    "+ BULLET": ("+ BALA", "+ BALLE", "+ KUGEL", "+ BALA", "+ رصاصة"),
+    "Hit 9 or more for bonus time, 10 or more for bullets!": (
+        "¡Acierta 9 o más para ganar tiempo y 10 o más para ganar balas!",
+        "Touche 9 ou plus pour du temps bonus, 10 ou plus pour des balles !",
+        "Triff 9 oder mehr für Bonuszeit, 10 oder mehr für Kugeln!",
+        "Acerte 9 ou mais para ganhar tempo, 10 ou mais para ganhar balas!",
+        "أصب 9 أو أكثر لوقت إضافي، و10 أو أكثر لرصاص إضافي!"),
+    "Esc: pause and resume    Space: fire\nZ or right mouse button: scope\nMouse wheel: zoom    Drag: aim": (
+        "Esc: pausa y seguir    Espacio: disparar\nZ o botón derecho del ratón: mira\n"
+        "Rueda del ratón: zoom    Arrastrar: apuntar",
+        "Échap : pause et reprise    Espace : tirer\nZ ou clic droit : lunette\n"
+        "Molette : zoom    Glisser : viser",
+        "Esc: Pause und weiter    Leertaste: feuern\nZ oder rechte Maustaste: Zielfernrohr\n"
+        "Mausrad: Zoom    Ziehen: zielen",
+        "Esc: pausar e continuar    Espaço: atirar\nZ ou botão direito do mouse: luneta\n"
+        "Roda do mouse: zoom    Arrastar: mirar",
+        "Esc: إيقاف مؤقت ومتابعة    المسافة: إطلاق\nZ أو زر الفأرة الأيمن: المنظار\n"
+        "عجلة الفأرة: تكبير    السحب: تصويب"),
+    "The score was not reached.\nItems from the store can help.": (
+        "No alcanzaste la puntuación.\nLos objetos de la tienda pueden ayudar.",
+        "Le score n'a pas été atteint.\nLes objets de la boutique peuvent aider.",
+        "Die Punktzahl wurde nicht erreicht.\nGegenstände aus dem Laden können helfen.",
+        "A pontuação não foi alcançada.\nOs itens da loja podem ajudar.",
+        "لم تصل إلى النقاط المطلوبة.\nأدوات المتجر قد تساعدك."),
+    "TAP TO START THE BATTLE": ("TOCA PARA EMPEZAR LA BATALLA", "TOUCHE POUR LANCER LA BATAILLE",
+                                "TIPPEN, UM DIE SCHLACHT ZU STARTEN",
+                                "TOQUE PARA COMEÇAR A BATALHA", "المس لبدء المعركة"),
+    "YOU  vs  OPPONENT": ("TÚ  vs  RIVAL", "TOI  vs  ADVERSAIRE", "DU  vs  GEGNER",
+                          "VOCÊ  vs  OPONENTE", "أنت  ضد  الخصم"),
+    "You have Missed": ("Has fallado", "Tu as raté", "Daneben", "Você errou", "أخطأت"),
+    "BullsEye": ("¡En el blanco!", "En plein dans le mille", "Volltreffer", "Na mosca",
+                 "إصابة مباشرة"),
+    "points": ("puntos", "points", "Punkte", "pontos", "نقاط"),
+    "LAUNCH": ("LANZAR", "LANCER", "ABFEUERN", "LANÇAR", "أطلق"),
+    "SWITCH": ("CAMBIAR", "CHANGER", "WECHSELN", "TROCAR", "تبديل"),
+    "Tip: a hit worth 10 or more flies as a golden bullet.": (
+        "Consejo: un impacto de 10 o más vuela como bala dorada.",
+        "Astuce : un tir de 10 ou plus part en balle dorée.",
+        "Tipp: Ein Treffer ab 10 fliegt als goldene Kugel.",
+        "Dica: um acerto de 10 ou mais voa como bala dourada.",
+        "نصيحة: الإصابة بقيمة 10 أو أكثر تطير كرصاصة ذهبية."),
+    "Tip: a 9 adds four seconds; a 10 adds a bullet and three seconds.": (
+        "Consejo: un 9 suma cuatro segundos; un 10 suma una bala y tres segundos.",
+        "Astuce : un 9 ajoute quatre secondes ; un 10 ajoute une balle et trois secondes.",
+        "Tipp: Eine 9 gibt vier Sekunden; eine 10 eine Kugel und drei Sekunden.",
+        "Dica: um 9 soma quatro segundos; um 10 soma uma bala e três segundos.",
+        "نصيحة: الـ9 تضيف أربع ثوان، والـ10 تضيف رصاصة وثلاث ثوان."),
+    "Tip: zoom in and drag slowly for a steady aim.": (
+        "Consejo: acerca el zoom y arrastra despacio para apuntar firme.",
+        "Astuce : zoome et glisse lentement pour une visée stable.",
+        "Tipp: Zoome heran und ziehe langsam für ein ruhiges Zielen.",
+        "Dica: aproxime o zoom e arraste devagar para uma mira firme.",
+        "نصيحة: كبّر واسحب ببطء لتصويب ثابت."),
+    # The main menu's loading tips.
+    "Tip: four stars on every level open the next mission sooner.": (
+        "Consejo: cuatro estrellas en cada nivel abren antes la siguiente misión.",
+        "Astuce : quatre étoiles à chaque niveau ouvrent plus tôt la mission suivante.",
+        "Tipp: Vier Sterne in jedem Level öffnen die nächste Mission früher.",
+        "Dica: quatro estrelas em cada nível abrem a próxima missão mais cedo.",
+        "نصيحة: أربع نجوم في كل مرحلة تفتح المهمة التالية أسرع."),
+    "Tip: upgrade the clip size to keep shooting longer.": (
+        "Consejo: mejora el cargador para disparar más tiempo.",
+        "Astuce : améliore le chargeur pour tirer plus longtemps.",
+        "Tipp: Verbessere das Magazin, um länger zu schießen.",
+        "Dica: melhore o pente para atirar por mais tempo.",
+        "نصيحة: طوّر سعة المخزن لتطلق النار مدة أطول."),
+    "Tip: an air strike finds the nearest target for you.": (
+        "Consejo: un ataque aéreo encuentra por ti el blanco más cercano.",
+        "Astuce : une frappe aérienne trouve pour toi la cible la plus proche.",
+        "Tipp: Ein Luftangriff findet für dich das nächste Ziel.",
+        "Dica: um ataque aéreo encontra o alvo mais próximo para você.",
+        "نصيحة: الضربة الجوية تجد لك أقرب هدف."),
+    # The boot scene: the consent question and the loading line.
+    "YOUR PRIVACY": ("TU PRIVACIDAD", "TA VIE PRIVÉE", "DEINE PRIVATSPHÄRE", "SUA PRIVACIDADE",
+                     "خصوصيتك"),
+    "We show ads to keep the game free. May our partners use data about how you play to choose ads that suit you?": (
+        "Mostramos anuncios para que el juego sea gratis. ¿Pueden nuestros socios usar datos "
+        "sobre cómo juegas para elegir anuncios que te interesen?",
+        "Nous affichons des publicités pour que le jeu reste gratuit. Nos partenaires "
+        "peuvent-ils utiliser des données sur ta façon de jouer pour choisir des publicités "
+        "qui te conviennent ?",
+        "Wir zeigen Werbung, damit das Spiel kostenlos bleibt. Dürfen unsere Partner Daten "
+        "darüber, wie du spielst, nutzen, um passende Werbung auszuwählen?",
+        "Mostramos anúncios para manter o jogo grátis. Nossos parceiros podem usar dados sobre "
+        "como você joga para escolher anúncios do seu interesse?",
+        "نعرض الإعلانات لنبقي اللعبة مجانية. هل يمكن لشركائنا استخدام بيانات عن طريقة لعبك "
+        "لاختيار إعلانات تناسبك؟"),
+    "ACCEPT": ("ACEPTAR", "ACCEPTER", "AKZEPTIEREN", "ACEITAR", "موافق"),
+    "NO, THANKS": ("NO, GRACIAS", "NON, MERCI", "NEIN, DANKE", "NÃO, OBRIGADO", "لا، شكرا"),
+    "LOADING...": ("CARGANDO...", "CHARGEMENT...", "LADEN...", "CARREGANDO...",
+                   "جار التحميل..."),
+    # The coin-pack panel's answer from the store.
+    "WAITING FOR THE STORE...": ("ESPERANDO A LA TIENDA...", "EN ATTENTE DE LA BOUTIQUE...",
+                                 "WARTE AUF DEN STORE...", "AGUARDANDO A LOJA...",
+                                 "بانتظار المتجر..."),
+    "PURCHASE FAILED": ("LA COMPRA FALLÓ", "ACHAT ÉCHOUÉ", "KAUF FEHLGESCHLAGEN",
+                        "A COMPRA FALHOU", "فشل الشراء"),
+    "PURCHASE CANCELLED": ("COMPRA CANCELADA", "ACHAT ANNULÉ", "KAUF ABGEBROCHEN",
+                           "COMPRA CANCELADA", "ألغي الشراء"),
     # Promotion, rating and sharing.
     "RATE US": ("VALÓRANOS", "NOTEZ-NOUS", "BEWERTE UNS", "AVALIE-NOS", "قيّمنا"),
     "MORE GAMES": ("MÁS JUEGOS", "PLUS DE JEUX", "MEHR SPIELE", "MAIS JOGOS", "المزيد من الألعاب"),
@@ -297,11 +403,15 @@ for stars in (0, 190, 390):
 def main():
     out_dir = os.path.join(os.path.dirname(__file__), "..", "..", "content", "lang")
     os.makedirs(out_dir, exist_ok=True)
-    for number, name, file_name in LANGUAGES:
+    wanted = {f"{number}_{file_name}.xml" for number, _, file_name, _ in LANGUAGES}
+    for old in os.listdir(out_dir):
+        if old.endswith(".xml") and old not in wanted:
+            os.remove(os.path.join(out_dir, old))
+    for number, name, file_name, column in LANGUAGES:
         lines = ['<?xml version="1.0" encoding="UTF-8"?>',
                  f'<Language ID="{number}" LANG={quoteattr(name)}>']
         for key, translations in TEXTS.items():
-            text = key if number == 0 else translations[number - 1]
+            text = key if column is None else translations[column]
             lines.append(f'  <text key={quoteattr(key)}>{escape(text)}</text>')
         lines.append('</Language>')
         path = os.path.join(out_dir, f"{number}_{file_name}.xml")

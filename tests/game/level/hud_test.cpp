@@ -10,14 +10,15 @@
 
 namespace test {
 
-TEST_F(LevelTest, TimeDisplayRoundsSecondsNotMinutes) {
+TEST_F(LevelTest, TimeDisplayRoundsSecondsIntoTheMinutes) {
     struct Case {
         float left;
         const char* shown;
         bool red, lost;
     };
     const Case cases[] = {
-        {59.6f, "00:60", false, false},  {61.5f, "01:02", false, false},
+        {59.6f, "01:00", false, false},  {119.6f, "02:00", false, false},
+        {61.5f, "01:02", false, false},  {59.4f, "00:59", false, false},
         {125.4f, "02:05", false, false}, {10.5f, "00:11", false, false},
         {10.f, "00:10", true, false},    {9.5f, "00:10", true, false},
         {0.4f, "00:00", true, false},    {-0.01f, "00:00", true, true},

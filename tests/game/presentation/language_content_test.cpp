@@ -22,7 +22,18 @@ using game::Language_Changer_Manager;
 
 // Scene texts of every widget that carries the localising script, in scenes and templates.
 std::set<std::string> marked_texts() {
-    std::set<std::string> keys = {"ON", "OFF", "DONE"};  // set and translated by scripts
+    // Set and translated by scripts.
+    std::set<std::string> keys = {"ON",
+                                  "OFF",
+                                  "DONE",
+                                  "You have Missed",
+                                  "BullsEye",
+                                  "points",
+                                  "ARMOUR",
+                                  "WAITING FOR THE STORE...",
+                                  "COINS ADDED",
+                                  "PURCHASE FAILED",
+                                  "PURCHASE CANCELLED"};
     for (const char* folder : {"scenes", "templates"})
         for (const auto& entry :
              std::filesystem::directory_iterator(engine::content_dir() / folder)) {

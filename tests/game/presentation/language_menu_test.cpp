@@ -20,8 +20,14 @@ class LanguageMenuTest : public WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         world.scenes().load_build_list();
-        engine::prefs().set_int("language_selected", 1);
         engine::prefs().set_int("UserConsent", 1);
+    }
+    // The main menu of a player who chose Spanish (language 0) before.
+    void load_menu() {
+        engine::prefs().set_int("language_selected", 0);
+        load_first_start();
+    }
+    void load_first_start() {
         ASSERT_TRUE(world.scenes().load_now("main_menu"));
         frames(2);
     }
@@ -42,6 +48,7 @@ class LanguageMenuTest : public WorldTest {
 };
 
 TEST_F(LanguageMenuTest, ChoosingALanguageRelabelsTheMenu) {
+    load_menu();
     EXPECT_EQ(text("Canvas/Main menu/Play/Label"), "JUGAR");
     struct Step {
         const char* button;
@@ -53,7 +60,8 @@ TEST_F(LanguageMenuTest, ChoosingALanguageRelabelsTheMenu) {
          engine::shape_arabic("الإعدادات", false, true)},
         {"Canvas/Languages/Language 2", 2, "JOUER", "RÉGLAGES"},
         {"Canvas/Languages/Back", 2, "JOUER", "RÉGLAGES"},
-        {"Canvas/Languages/Language 0", 0, "PLAY", "SETTINGS"},
+        {"Canvas/Languages/Language 1", 1, "PLAY", "SETTINGS"},
+        {"Canvas/Languages/Language 0", 0, "JUGAR", "AJUSTES"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.button);
@@ -68,7 +76,26 @@ TEST_F(LanguageMenuTest, ChoosingALanguageRelabelsTheMenu) {
     }
 }
 
+TEST_F(LanguageMenuTest, FirstStartIsInEnglishAndBackKeepsIt) {
+    // Outside the gated country a first start asks for a language, already in English; Back
+    // keeps English, and so does a player who quits there (the stored number is English).
+    engine::clear_log();
+    load_first_start();
+    ASSERT_TRUE(active("Canvas/Languages"));
+    EXPECT_EQ(engine::prefs().get_int("language_selected"), 1);
+    EXPECT_EQ(text("Canvas/Languages/Back/Label"), "BACK");
+    EXPECT_EQ(text("Canvas/Languages/Language 1/Label"), "English");
+    press("Canvas/Languages/Back");
+    EXPECT_TRUE(active("Canvas/Main menu"));
+    EXPECT_EQ(engine::prefs().get_int("language_selected"), 1);
+    EXPECT_EQ(text("Canvas/Main menu/Play/Label"), "PLAY");
+    EXPECT_EQ(errors(), 0u);
+    for (const auto& line : engine::log_lines())
+        EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
+}
+
 TEST_F(LanguageMenuTest, EnteringTheLevelKeepsTheFirstManager) {
+    load_menu();
     auto* first = game::Language_Changer_Manager::Instance();
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(world.scenes().load_now("1"));

@@ -73,7 +73,7 @@ int title_pixels(const engine::render::Image& img, int y0, int y1, std::string* 
 }
 
 TEST_F(PanelShot, ArabicTitleIsDrawnInPlaceOfTheEnglishOne) {
-    const engine::render::Image english = shot(0);
+    const engine::render::Image english = shot(1);
     const engine::render::Image arabic = shot(5);
     ASSERT_EQ(arabic.width, 1280);
     ASSERT_EQ(arabic.height, 720);

@@ -198,6 +198,20 @@ TEST_F(LanguageTest, BrokenFilesAndMissingKeysFallBackWithOneWarningNamingTheFil
     ::alarm(0);
 }
 
+TEST_F(LanguageTest, ANumberStoredWithoutAReloadIsNamedAsSuchNotAsABadFile) {
+    engine::prefs().set_int("language_selected", 1);
+    auto* manager = load(usual_files());
+    engine::clear_log();
+    engine::prefs().set_int("language_selected", 5);
+    EXPECT_EQ(manager->GetText("PLAY"), "PLAY");
+    const auto warned = warnings();
+    ASSERT_EQ(warned.size(), 1u);
+    EXPECT_THAT(warned[0], HasSubstr("changed without a reload"));
+    EXPECT_THAT(warned[0], ::testing::Not(HasSubstr("has ID")));
+    manager->language_has_been_changed();
+    EXPECT_EQ(manager->GetText("PLAY"), engine::shape_arabic("العب", false, true));
+}
+
 TEST_F(LanguageTest, DebugBuildOnTheDesktopShowsUndefinedForAMissingText) {
     engine::prefs().set_int("language_selected", 1);
     auto* manager = load(usual_files());

@@ -41,9 +41,11 @@ TEST_F(PurchaseTest, EachAnswerOfTheStore) {
         const char* answer;
         int coins_added;
         const char* line;
-    } cases[] = {{"succeed", 500, "purchase of buy_cash_pack_1 succeeded"},
-                 {"fail", 0, "purchase of buy_cash_pack_1 failed"},
-                 {"cancel", 0, "purchase of buy_cash_pack_1 cancelled"}};
+        const char* shown;  // the panel's status once answered
+    } cases[] = {{"succeed", 500, "purchase of buy_cash_pack_1 succeeded", "COINS ADDED +500"},
+                 {"fail", 0, "purchase of buy_cash_pack_1 failed", "PURCHASE FAILED"},
+                 {"cancel", 0, "purchase of buy_cash_pack_1 cancelled", "PURCHASE CANCELLED"}};
+    const std::string status = "Coin packs/Panel/Status";
     build(kServices);
     open("Coin packs");
     for (const auto& c : cases) {
@@ -56,10 +58,16 @@ TEST_F(PurchaseTest, EachAnswerOfTheStore) {
         EXPECT_EQ(service()->callback.get(), node("Coin packs")) << "the panel to report back to";
         frames(10);
         EXPECT_EQ(store.get_int("total_coins"), 10) << c.answer << ": the answer takes a moment";
+        EXPECT_EQ(text(status), "WAITING FOR THE STORE...") << c.answer;
         until_answered();
         EXPECT_EQ(store.get_int("total_coins"), 10 + c.coins_added) << c.answer;
         EXPECT_TRUE(logged(c.line)) << c.answer;
+        EXPECT_EQ(text(status), c.shown);
     }
+    // Closing the panel clears the answer for the next visit.
+    press("Coin packs/Panel/OK");
+    open("Coin packs");
+    EXPECT_EQ(text(status), "");
 }
 
 TEST_F(PurchaseTest, EveryPackBuysItsCoins) {

@@ -61,6 +61,35 @@ TEST_F(WeaponShopTest, NewPlayerOwnsRifleOneAndPlayCopiesItsLevels) {
     EXPECT_EQ(clicks(), 3);
 }
 
+TEST_F(WeaponShopTest, PlayOnAPageOfARifleNotBoughtPlaysTheLastOwnedOne) {
+    const struct {
+        const char* what;
+        int owned_2, stored, pages, played;
+    } cases[] = {
+        {"rifle 3 shown, rifle 2 owned and selected", 1, 2, 1, 2},
+        {"rifle 2 shown, rifle 1 selected", 0, 1, 1, 1},
+        {"an old save that stored rifle 3 unbought", 0, 3, 0, 1},
+        {"rifle 2 shown and owned", 1, 1, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto* root : world.roots()) world.destroy(root);
+        frames(1);
+        store.set_int("weapons_unlocked_2", c.owned_2);
+        store.set_int("weapon_sel_1", c.stored);
+        store.set_int("weapon_2_damage", 3);
+        build();
+        open("Weapon_Selection");
+        for (int i = 0; i < c.pages; ++i) press(kShop + "Next");
+        press(kShop + "Play");
+        auto* data = game::game_data::Instance();
+        EXPECT_EQ(data->get_ist_weapon_no(), c.played);
+        EXPECT_EQ(store.get_int("weapon_sel_1"), c.played) << "the stored selection";
+        EXPECT_EQ(data->ist_damage, c.played == 2 ? 3 : 1);
+        EXPECT_EQ(loads(), std::vector<std::string>{"1"});
+    }
+}
+
 TEST_F(WeaponShopTest, PagingWrapsBothWays) {
     build();
     open("Weapon_Selection");
@@ -115,6 +144,7 @@ TEST_F(WeaponShopTest, AStoredSelectionOutOfRangeShowsRifleOne) {
 
 TEST_F(WeaponShopTest, UpgradesChargeTheNextLevelsPriceUntilDone) {
     store.set_int("weapon_2_damage", 3);  // of 5
+    store.set_int("weapons_unlocked_2", 1);
     build();
     store.set_int("weapon_sel_1", 2);
     open("Weapon_Selection");
