@@ -115,12 +115,19 @@ Runtime::Runtime(const Options& options) : options_(options) {
     systems.add_system(&services.ui());
     systems.add_system(&services.physics());
     systems.add_system(saver_.get());
+    // The simulated ad networks read their behaviour from the data directory, like the store.
+    ads_ = std::make_unique<platform::SimulatedAds>(
+        error_.empty() ? dir / platform::SimulatedAds::kSettingsFile : std::filesystem::path());
+    services.use_ads(ads_.get());
+    systems.add_system(ads_.get());
     services.audio().open(options.headless);
 }
 
 Runtime::~Runtime() {
     save();
     engine::internals(world_).remove_system(saver_.get());
+    engine::internals(world_).remove_system(ads_.get());
+    world_.services().use_ads(nullptr);
 }
 
 bool Runtime::start() {

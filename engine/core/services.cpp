@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/service/ads.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -50,6 +51,10 @@ Random& Services::effects_random() {
 
 PrefStore& Services::prefs() {
     return prefs_ ? *prefs_ : made(memory_prefs_);
+}
+
+AdService& Services::ads() {
+    return ads_ ? *ads_ : null_ad_service();
 }
 
 void Services::discard_physics() {

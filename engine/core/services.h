@@ -13,6 +13,7 @@ class UiSystem;
 class PhysicsSystem;
 class PrefStore;
 class Random;
+class AdService;
 struct Device;
 namespace audio {
 class AudioDevice;
@@ -35,6 +36,9 @@ class Services {
     // The visual effects' own stream (engine/fx/effects_random.h), kept apart from random()
     // so effects never shift the game's draws.
     Random& effects_random();
+    // The advertising networks set with use_ads, else the null form.
+    AdService& ads();
+    void use_ads(AdService* service) { ads_ = service; }
     // The store set with use_prefs, else an in-memory one of this World.
     PrefStore& prefs();
 
@@ -57,6 +61,7 @@ class Services {
     std::unique_ptr<Random> effects_random_;
     std::unique_ptr<PrefStore> memory_prefs_;
     PrefStore* prefs_ = nullptr;
+    AdService* ads_ = nullptr;
 };
 
 }  // namespace engine

@@ -84,13 +84,12 @@ inline constexpr const char* interactive_sound_player = "interactive_sound_playe
 inline constexpr const char* level_complete_analytics = "level_complete_analytics";
 inline constexpr const char* Get_Data_From_Server = "Get_Data_From_Server";
 inline constexpr const char* guided_golden_shot_AI = "guided_golden_shot_AI";
+inline constexpr const char* Ads_Count_Analytics = "Ads_Count_Analytics";
 }  // namespace scripts
 
 // Methods of those scripts (and optional steps of our own) called by name.
 namespace methods {
-inline constexpr const char* ShowBanner = "ShowBanner";
-inline constexpr const char* HideBanner = "HideBanner";
-inline constexpr const char* ShowInterstitial = "ShowInterstitial";
+inline constexpr const char* Push_Ad_Data = "Push_Ad_Data";
 inline constexpr const char* bombard_enemies = "bombard_enemies";
 inline constexpr const char* use_medic_kit = "use_medic_kit";
 inline constexpr const char* calculate_variable_values = "calculate_variable_values";
@@ -126,8 +125,6 @@ inline constexpr const char* Language_Changer_Manager = "Language_Changer_Manage
 inline constexpr const char* read_date = "read_date";
 }  // namespace scripts
 namespace methods {
-inline constexpr const char* SetUserConsent = "SetUserConsent";
-inline constexpr const char* Initialize = "Initialize";
 inline constexpr const char* GetText = "GetText";
 inline constexpr const char* Check_For_Release = "Check_For_Release";
 }  // namespace methods

@@ -29,9 +29,6 @@ engine::NodeScript* find_script_named(std::string_view type_name);
 // Calls a method when the script exists (a script without the method logs a warning);
 // false otherwise.
 bool call_if(engine::NodeScript* script, std::string_view method, const engine::Value& arg = {});
-// Asks the ad mediation manager, when it runs, for an interstitial: from the network that
-// `ad_is` names ("unity", "facebook", ...), or from any network for other texts.
-void show_interstitial(const std::string& ad_is);
 // Enables or disables every script of that type on the node.
 void enable_scripts(engine::SceneNode* node, std::string_view type_name, bool enabled);
 // Process-wide values of other scripts ("Class.field"); missing ones read as false / do

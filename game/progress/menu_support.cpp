@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "game/ads/ad_routines.h"
 #include "game/core/names.h"
 #include "game/core/script_support.h"
 #include "game/level/level_support.h"
@@ -39,8 +40,7 @@ std::string translated(const std::string& text) {
 }
 
 bool country_gate_closed() {
-    return engine::prefs().get_string("which_country") == "Pakistan" &&
-           !static_flag(statics::preloadingscene_ignore_country);
+    return ads::country_gate_closed();
 }
 
 }  // namespace game::menu
