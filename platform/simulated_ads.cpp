@@ -291,11 +291,11 @@ const bool registered_settings_static = [] {
 
 // ---- The panels -----------------------------------------------------------------------------
 
-void simulated_ad_panel::begin(const std::string& network, engine::AdFormat format, float countdown,
+void simulated_ad_panel::begin(const std::string& network, engine::AdFormat format, float seconds,
                                float closes_itself_after, std::function<void(bool)> on_closed) {
     format_ = format;
     const double now = engine::game_time().real_time();
-    ends_at_ = now + countdown;
+    ends_at_ = now + seconds;
     closes_itself_at_ = closes_itself_after >= 0 ? now + closes_itself_after : -1;
     on_closed_ = std::move(on_closed);
     if (engine::Text* t = network_text.get()) t->set_text(network);
@@ -319,8 +319,10 @@ void simulated_ad_panel::on_update() {
     const double left = ends_at_ - now;
     if (engine::Text* t = countdown_text.get())
         t->set_text(left > 0 ? std::to_string(static_cast<int>(std::ceil(left))) : "");
-    if (left <= 0)
+    if (left <= 0) {
         if (engine::SceneNode* b = close_button.get()) b->set_active(true);
+        if (engine::SceneNode* c = countdown.get()) c->set_active(false);
+    }
     if (closes_itself_at_ >= 0 && now >= closes_itself_at_) finish();
 }
 
@@ -343,6 +345,7 @@ using platform::simulated_ad_panel;
 ENGINE_REGISTER(simulated_ad_panel, engine::NodeScript) {
     r.field("network_text", &simulated_ad_panel::network_text);
     r.field("countdown_text", &simulated_ad_panel::countdown_text);
+    r.field("countdown", &simulated_ad_panel::countdown);
     r.field("close_button", &simulated_ad_panel::close_button);
     r.field("interstitial_label", &simulated_ad_panel::interstitial_label);
     r.field("rewarded_label", &simulated_ad_panel::rewarded_label);

@@ -85,11 +85,12 @@ class simulated_ad_panel : public engine::NodeScript {
   public:
     engine::ScriptRef<engine::Text> network_text;
     engine::ScriptRef<engine::Text> countdown_text;
+    engine::NodeRef countdown;  // hidden when it has run out
     engine::NodeRef close_button;
     engine::NodeRef interstitial_label, rewarded_label;
 
     // Starts the ad: `ran_out` tells the closer whether the countdown had run out.
-    void begin(const std::string& network, engine::AdFormat format, float countdown,
+    void begin(const std::string& network, engine::AdFormat format, float seconds,
                float closes_itself_after, std::function<void(bool ran_out)> on_closed);
     void close_pressed();
     bool countdown_ran_out() const;

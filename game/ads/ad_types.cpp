@@ -85,7 +85,8 @@ class Fields {
             throw Fault{at(key) + ": more than " + std::to_string(kMaxListEntries) + " entries"};
         out.clear();
         for (size_t i = 0; i < v->size(); ++i)
-            out.push_back(read_one((*v)[i], std::string(key) + " " + std::to_string(i)));
+            out.push_back(read_one(
+                (*v)[i], (where_.empty() ? "" : where_ + ", ") + key + " " + std::to_string(i)));
     }
 
   private:

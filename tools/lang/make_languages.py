@@ -41,6 +41,8 @@ TEXTS = {
     "BUY": ("COMPRAR", "ACHETER", "KAUFEN", "COMPRAR", "شراء"),
     "UPGRADE": ("MEJORAR", "AMÉLIORER", "VERBESSERN", "MELHORAR", "تطوير"),
     "SELECT": ("ELEGIR", "CHOISIR", "WÄHLEN", "ESCOLHER", "اختيار"),
+    "FREE COINS": ("MONEDAS GRATIS", "PIÈCES GRATUITES", "GRATISMÜNZEN", "MOEDAS GRÁTIS",
+                   "عملات مجانية"),
     # The simulated ad networks' panels.
     "ADVERTISEMENT": ("PUBLICIDAD", "PUBLICITÉ", "WERBUNG", "PUBLICIDADE", "إعلان"),
     "AD": ("ANUNCIO", "PUB", "WERBUNG", "ANÚNCIO", "إعلان"),
