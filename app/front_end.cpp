@@ -71,7 +71,7 @@ int run_window(Runtime& runtime, const Options& options) {
     double shown_cap = -1;
     auto last = std::chrono::steady_clock::now();
     long long frame = 0;
-    const engine::Device& device = runtime.world().services().device();
+    const engine::Device& device = runtime.world().services().get<engine::Device>();
     while (handle_events(screen, mouse_down) && !stop_requested() && !device.quit_requested) {
         const auto now = std::chrono::steady_clock::now();
         double dt = std::chrono::duration<double>(now - last).count();

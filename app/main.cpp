@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     }
     const bool shot = !options->screenshot.empty();
     const long long frames = shot && options->frames < 0 ? 1 : options->frames;
-    const engine::Device& device = runtime.world().services().device();
+    const engine::Device& device = runtime.world().services().get<engine::Device>();
     for (long long f = 0;
          !app::stop_requested() && !device.quit_requested && (frames < 0 || f < frames); ++f)
         runtime.step(kHeadlessFrame);

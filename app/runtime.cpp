@@ -18,7 +18,14 @@
 #include "engine/fx/effects_random.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/service/ads.h"
+#include "engine/service/reachability.h"
+#include "engine/service/store.h"
 #include "engine/ui/ui_system.h"
+#include "platform/device_reachability.h"
+#include "platform/simulated_ads.h"
+#include "platform/simulated_store.h"
 
 namespace app {
 
@@ -94,11 +101,10 @@ Runtime::Runtime(const Options& options) : options_(options) {
     // Without the lock nothing may touch the files: keep this run's values in memory.
     store_ = error_.empty() ? std::make_unique<engine::PrefStore>(dir / "prefs.json")
                             : std::make_unique<engine::PrefStore>();
-    engine::Services& services = world_.services();
-    services.use_prefs(store_.get());
+    engine::set_prefs(store_.get());
     saver_ = std::make_unique<PrefsSaver>(*store_);
 
-    auto& d = services.device();
+    auto& d = engine::device();
     d.platform = options.platform == "android" ? engine::Platform::Android
                  : options.platform == "ios"   ? engine::Platform::Ios
                                                : engine::Platform::Desktop;
@@ -106,28 +112,30 @@ Runtime::Runtime(const Options& options) : options_(options) {
     d.today = options.date;
     d.debug_build = options.debug_build;
     d.headless = options.headless;
-    services.random().seed(options.seed);
+    engine::random().seed(options.seed);
     engine::fx::seed_effects(options.seed);
+
+    // The outside services this build has: stand-ins that behave like the real ones.
+    engine::Services& services = world_.services();
+    services.provide<engine::service::Store>(std::make_unique<platform::SimulatedStore>(
+        error_.empty() ? dir / "purchase_settings.json" : std::filesystem::path()));
+    services.provide<engine::service::Reachability>(
+        std::make_unique<platform::DeviceReachability>());
+    services.provide<engine::service::Ads>(std::make_unique<platform::SimulatedAds>(
+        error_.empty() ? dir / platform::SimulatedAds::kSettingsFile : std::filesystem::path()));
 
     // Input first, then the widgets that consume its touches, then physics.
     auto systems = engine::internals(world_);
-    systems.add_system(&services.input());
-    systems.add_system(&services.ui());
-    systems.add_system(&services.physics());
+    systems.add_system(&engine::input());
+    systems.add_system(&engine::ui_system());
+    systems.add_system(&engine::physics_system());
     systems.add_system(saver_.get());
-    // The simulated ad networks read their behaviour from the data directory, like the store.
-    ads_ = std::make_unique<platform::SimulatedAds>(
-        error_.empty() ? dir / platform::SimulatedAds::kSettingsFile : std::filesystem::path());
-    services.use_ads(ads_.get());
-    systems.add_system(ads_.get());
-    services.audio().open(options.headless);
+    engine::audio::audio().open(options.headless);
 }
 
 Runtime::~Runtime() {
     save();
     engine::internals(world_).remove_system(saver_.get());
-    engine::internals(world_).remove_system(ads_.get());
-    world_.services().use_ads(nullptr);
 }
 
 bool Runtime::start() {

@@ -6,7 +6,6 @@
 #include "app/options.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
-#include "platform/simulated_ads.h"
 
 namespace app {
 
@@ -34,8 +33,6 @@ class Runtime {
     // Declared before the store so it is released only after the last save.
     std::unique_ptr<DataDirLock> lock_;
     std::unique_ptr<engine::PrefStore> store_;
-    // Outlives the world, whose ad panels answer to it.
-    std::unique_ptr<platform::SimulatedAds> ads_;
     engine::World world_;
     std::unique_ptr<PrefsSaver> saver_;
 };

@@ -13,7 +13,6 @@
 #include "app/driver.h"
 #include "app/front_end.h"
 #include "app/screen.h"
-#include "engine/core/services.h"
 #include "engine/prefs/pref_store.h"
 
 namespace app {
@@ -110,7 +109,7 @@ int run_window(Runtime& runtime, const Options& options) {
     Page& p = *g_page;
     if (!p.screen.open(false, false)) return 1;
     fit_canvas();
-    runtime.world().services().prefs().set_after_save(push_saves);
+    engine::prefs().set_after_save(push_saves);
     p.driver = std::make_unique<Driver>(
         runtime.world(), Driver::Hooks{[] { driven_frame(*g_page); },
                                        [](const std::string& file) {

@@ -100,7 +100,7 @@ std::optional<engine::json> parse_ad_settings_text(const std::string& text, cons
 
 // ---- One network ----------------------------------------------------------------------------
 
-class SimulatedAds::Network : public engine::AdNetwork {
+class SimulatedAds::Network : public engine::service::AdNetwork {
   public:
     Network(SimulatedAds& service, std::string name) : service_(service), name_(std::move(name)) {}
 
@@ -108,52 +108,53 @@ class SimulatedAds::Network : public engine::AdNetwork {
         set_consent(consent, ccpa_consent);
         if (set_up_) return;
         set_up_ = true;
-        for (Slot& s : slots_) s.due = service_.now() + settings().load_delay;
+        for (int f = 0; f < 3; ++f) load(static_cast<engine::service::AdFormat>(f));
     }
     void set_consent(int consent, int ccpa_consent) override {
         consent_ = consent;
         ccpa_consent_ = ccpa_consent;
     }
-    bool ready(engine::AdFormat format) const override {
+    bool ready(engine::service::AdFormat format) const override {
         return settings().ready && slot(format).loaded;
     }
 
-    void show(engine::AdFormat format, std::function<void(engine::AdOutcome)> done) override {
+    void show(engine::service::AdFormat format,
+              std::function<void(engine::service::AdOutcome)> done) override {
         const SimulatedNetworkSettings s = settings();
-        const auto answer = [this, done](engine::AdOutcome outcome) {
-            service_.post([done, outcome] {
+        const auto answer = [this, done](engine::service::AdOutcome outcome) {
+            service_.post(0, [done, outcome] {
                 if (done) done(outcome);
             });
         };
         if (!ready(format) || s.outcome == "failed") {
-            answer(engine::AdOutcome::Failed);
+            answer(engine::service::AdOutcome::Failed);
             return;
         }
-        if (format == engine::AdFormat::Banner) {
+        if (format == engine::service::AdFormat::Banner) {
             if (!open_banner()) {
-                answer(engine::AdOutcome::Failed);
+                answer(engine::service::AdOutcome::Failed);
                 return;
             }
-            answer(engine::AdOutcome::Completed);
+            answer(engine::service::AdOutcome::Completed);
             return;
         }
         // A shown ad is used up; the next one starts loading.
-        Slot& used = slot(format);
-        used.loaded = false;
-        used.due = service_.now() + s.load_delay;
+        slot(format).loaded = false;
+        load(format);
         engine::SceneNode* root = engine::instantiate(engine::TemplateRef{kPanelTemplate});
         simulated_ad_panel* panel = root ? root->get_script<simulated_ad_panel>() : nullptr;
         if (!panel) {
             if (root) engine::world().destroy(root);
-            answer(engine::AdOutcome::Failed);
+            answer(engine::service::AdOutcome::Failed);
             return;
         }
         engine::world().keep_across_loads(root);
         const float closes_itself =
             s.outcome == "skipped" ? s.countdown * 0.5f : (s.auto_close ? s.countdown : -1);
-        engine::log_info(name_ + " shows " + engine::ad_format_name(format));
+        engine::log_info(name_ + " shows " + engine::service::ad_format_name(format));
         panel->begin(name_, format, s.countdown, closes_itself, [answer](bool ran_out) {
-            answer(ran_out ? engine::AdOutcome::Completed : engine::AdOutcome::Skipped);
+            answer(ran_out ? engine::service::AdOutcome::Completed
+                           : engine::service::AdOutcome::Skipped);
         });
     }
 
@@ -162,29 +163,32 @@ class SimulatedAds::Network : public engine::AdNetwork {
         banner_ = {};
     }
 
-    // Loads that came due finish: with the fill chance an ad arrives, else it is tried again.
-    void tick(double now) {
-        for (Slot& s : slots_) {
-            if (s.loaded || s.due < 0 || now < s.due) continue;
+    // A load takes the delay; then with the fill chance an ad arrives, else it tries again.
+    void load(engine::service::AdFormat format) {
+        Slot& s = slot(format);
+        if (s.loading || s.loaded) return;
+        s.loading = true;
+        service_.post(settings().load_delay, [this, format] {
+            Slot& done = slot(format);
+            done.loading = false;
             const SimulatedNetworkSettings st = settings();
             if (st.ready && service_.random().value01() < st.fill) {
-                s.loaded = true;
-                s.due = -1;
+                done.loaded = true;
             } else {
-                s.due = now + std::max(st.load_delay, 0.1f);
+                // A network that has no ad asks again a little later, as SDKs do.
+                service_.post(std::max(st.load_delay, 0.5f), [this, format] { load(format); });
             }
-        }
-        // A banner stays loaded while it is up, as networks refresh it themselves.
+        });
     }
 
   private:
     struct Slot {
         bool loaded = false;
-        double due = -1;  // real time of the next load attempt; -1: none
+        bool loading = false;
     };
     SimulatedNetworkSettings settings() const { return service_.settings_of(name_); }
-    Slot& slot(engine::AdFormat f) { return slots_[static_cast<int>(f)]; }
-    const Slot& slot(engine::AdFormat f) const { return slots_[static_cast<int>(f)]; }
+    Slot& slot(engine::service::AdFormat f) { return slots_[static_cast<int>(f)]; }
+    const Slot& slot(engine::service::AdFormat f) const { return slots_[static_cast<int>(f)]; }
 
     bool open_banner() {
         if (banner_.get()) return true;
@@ -234,11 +238,13 @@ SimulatedAds* SimulatedAds::current() {
     return g_current;
 }
 
-double SimulatedAds::now() const {
-    return engine::World::exists() ? engine::game_time().real_time() : 0;
+void SimulatedAds::post(double seconds, std::function<void()> answer) {
+    engine::service::answers().post_after(seconds, [alive = lifetime_.token(), answer] {
+        if (!alive.expired()) answer();
+    });
 }
 
-engine::AdNetwork* SimulatedAds::network(const std::string& name) {
+engine::service::AdNetwork* SimulatedAds::network(const std::string& name) {
     std::unique_ptr<Network>& n = networks_[name];
     if (!n) n = std::make_unique<Network>(*this, name);
     return n.get();
@@ -264,16 +270,6 @@ SimulatedNetworkSettings SimulatedAds::settings_of(const std::string& network) c
     return s;
 }
 
-void SimulatedAds::frame_late() {
-    const double t = now();
-    for (auto& [name, n] : networks_) n->tick(t);
-    // Answers may queue further answers (a failed banner moves on to the next network);
-    // those wait for the next frame.
-    std::vector<std::function<void()>> due;
-    due.swap(answers_);
-    for (auto& answer : due) answer();
-}
-
 namespace {
 const bool registered_settings_static = [] {
     engine::StaticValueInfo info;
@@ -291,8 +287,9 @@ const bool registered_settings_static = [] {
 
 // ---- The panels -----------------------------------------------------------------------------
 
-void simulated_ad_panel::begin(const std::string& network, engine::AdFormat format, float seconds,
-                               float closes_itself_after, std::function<void(bool)> on_closed) {
+void simulated_ad_panel::begin(const std::string& network, engine::service::AdFormat format,
+                               float seconds, float closes_itself_after,
+                               std::function<void(bool)> on_closed) {
     format_ = format;
     const double now = engine::game_time().real_time();
     ends_at_ = now + seconds;
@@ -300,12 +297,12 @@ void simulated_ad_panel::begin(const std::string& network, engine::AdFormat form
     on_closed_ = std::move(on_closed);
     if (engine::Text* t = network_text.get()) t->set_text(network);
     if (engine::SceneNode* n = interstitial_label.get())
-        n->set_active(format == engine::AdFormat::Interstitial);
+        n->set_active(format == engine::service::AdFormat::Interstitial);
     if (engine::SceneNode* n = rewarded_label.get())
-        n->set_active(format == engine::AdFormat::Rewarded);
+        n->set_active(format == engine::service::AdFormat::Rewarded);
     // A rewarded video may be closed at any time, but pays only after its countdown.
     if (engine::SceneNode* b = close_button.get())
-        b->set_active(format == engine::AdFormat::Rewarded);
+        b->set_active(format == engine::service::AdFormat::Rewarded);
     on_update();
 }
 

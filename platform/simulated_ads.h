@@ -24,7 +24,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine_system.h"
 #include "engine/core/node.h"
 #include "engine/core/random.h"
 #include "engine/service/ads.h"
@@ -41,7 +40,7 @@ struct SimulatedNetworkSettings {
     bool auto_close = false;
 };
 
-class SimulatedAds : public engine::AdService, public engine::EngineSystem {
+class SimulatedAds final : public engine::service::Ads {
   public:
     static constexpr const char* kSettingsFile = "ad_settings.json";
 
@@ -49,17 +48,16 @@ class SimulatedAds : public engine::AdService, public engine::EngineSystem {
     explicit SimulatedAds(std::filesystem::path settings_file = {});
     ~SimulatedAds() override;
 
-    engine::AdNetwork* network(const std::string& name) override;
+    engine::service::AdNetwork* network(const std::string& name) override;
     // Merges a settings document into the running settings. A fault logs a warning naming
     // `source` and changes nothing.
     bool apply(const engine::json& doc, const std::string& source);
     const engine::json& settings() const { return doc_; }
     SimulatedNetworkSettings settings_of(const std::string& network) const;
 
-    // Queued answers run here, and loads that came due finish.
-    void frame_late() override;
-    void post(std::function<void()> answer) { answers_.push_back(std::move(answer)); }
-    double now() const;
+    // Runs `answer` through the World's answer queue after `seconds` of real time, unless
+    // this service has gone by then.
+    void post(double seconds, std::function<void()> answer);
     engine::Random& random() { return random_; }
 
     // The running service, for the driver's static (null when none).
@@ -69,8 +67,10 @@ class SimulatedAds : public engine::AdService, public engine::EngineSystem {
     class Network;
     engine::json doc_;
     std::map<std::string, std::unique_ptr<Network>> networks_;
-    std::vector<std::function<void()>> answers_;
+    // The networks' own draws (fill), apart from the game's random source: an outside
+    // service's luck must not shift the game's draws.
     engine::Random random_{20170101};
+    engine::service::Lifetime lifetime_;
 };
 
 // Reads a settings document: nothing (and `error` set, naming the place) when it does not
@@ -90,7 +90,7 @@ class simulated_ad_panel : public engine::NodeScript {
     engine::NodeRef interstitial_label, rewarded_label;
 
     // Starts the ad: `ran_out` tells the closer whether the countdown had run out.
-    void begin(const std::string& network, engine::AdFormat format, float seconds,
+    void begin(const std::string& network, engine::service::AdFormat format, float seconds,
                float closes_itself_after, std::function<void(bool ran_out)> on_closed);
     void close_pressed();
     bool countdown_ran_out() const;
@@ -100,7 +100,7 @@ class simulated_ad_panel : public engine::NodeScript {
 
   private:
     void finish();
-    engine::AdFormat format_ = engine::AdFormat::Interstitial;
+    engine::service::AdFormat format_ = engine::service::AdFormat::Interstitial;
     double ends_at_ = 0;
     double closes_itself_at_ = -1;
     std::function<void(bool)> on_closed_;

@@ -45,7 +45,6 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_manager.h"
-#include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/core/world_internal.h"
 #include "engine/input/input.h"
@@ -68,12 +67,11 @@ class LevelOnScreen {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         engine::set_log_echo(false);
-        engine::Services& services = world_.services();
-        services.audio().open(true);
+        engine::audio::audio().open(true);
         auto systems = engine::internals(world_);
-        systems.add_system(&services.input());
-        systems.add_system(&services.ui());
-        systems.add_system(&services.physics());
+        systems.add_system(&engine::input());
+        systems.add_system(&engine::ui_system());
+        systems.add_system(&engine::physics_system());
         struct NoRefs : engine::RefResolver {
             engine::NodeRef resolve_node(const engine::json&) override { return {}; }
         } none;

@@ -422,7 +422,7 @@ bool AudioDevice::master_muted() const {
 }
 
 AudioDevice& audio() {
-    return World::current().services().audio();
+    return World::current().services().get<AudioDevice>();
 }
 
 }  // namespace engine::audio

@@ -36,7 +36,7 @@ float Random::range_float(float a, float b) {
 }
 
 Random& random() {
-    return World::current().services().random();
+    return World::current().services().get<Random>();
 }
 
 }  // namespace engine

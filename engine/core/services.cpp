@@ -1,66 +1,35 @@
 #include "engine/core/services.h"
 
-#include "engine/audio/audio_device.h"
-#include "engine/core/random.h"
-#include "engine/core/world_internal.h"
-#include "engine/device/device.h"
-#include "engine/input/input.h"
-#include "engine/physics/physics_system.h"
-#include "engine/prefs/pref_store.h"
-#include "engine/service/ads.h"
-#include "engine/ui/ui_system.h"
+#include <algorithm>
 
 namespace engine {
 
-namespace {
-template <class T, class... A>
-T& made(std::unique_ptr<T>& slot, A&&... args) {
-    if (!slot) slot = std::make_unique<T>(std::forward<A>(args)...);
-    return *slot;
+size_t Services::next_slot_id() {
+    static size_t next = 0;
+    return next++;
 }
-}  // namespace
 
-Services::Services(World& world) : world_(world) {}
-
-// Physics goes first: its destructor detaches the components it still knows.
 Services::~Services() {
-    physics_.reset();
+    // One at a time from the newest: a teardown that reaches for another service (or makes
+    // one) still finds a consistent table.
+    while (!made_order_.empty()) {
+        const size_t id = made_order_.back();
+        made_order_.pop_back();
+        Owned dying = std::move(slots_[id].owned);
+        slots_[id].object = nullptr;
+        dying.reset();
+    }
 }
 
-Input& Services::input() {
-    return made(input_);
-}
-UiSystem& Services::ui() {
-    return made(ui_);
-}
-PhysicsSystem& Services::physics() {
-    return made(physics_, world_);
-}
-audio::AudioDevice& Services::audio() {
-    return made(audio_);
-}
-Device& Services::device() {
-    return made(device_);
-}
-Random& Services::random() {
-    return made(random_);
-}
-Random& Services::effects_random() {
-    return made(effects_random_, 1u ^ kEffectsSeedOffset);  // as if seeded with the default 1
-}
-
-PrefStore& Services::prefs() {
-    return prefs_ ? *prefs_ : made(memory_prefs_);
-}
-
-AdService& Services::ads() {
-    return ads_ ? *ads_ : null_ad_service();
-}
-
-void Services::discard_physics() {
-    if (!physics_) return;
-    internals(world_).remove_system(physics_.get());
-    physics_.reset();
+void Services::place(size_t id, void* object, Owned owned) {
+    if (id >= slots_.size()) slots_.resize(id + 1);
+    Slot& slot = slots_[id];
+    Owned old = std::move(slot.owned);
+    made_order_.erase(std::remove(made_order_.begin(), made_order_.end(), id), made_order_.end());
+    slot.object = object;
+    slot.owned = std::move(owned);
+    if (object) made_order_.push_back(id);
+    old.reset();  // after the slot holds its new object, for a teardown that looks
 }
 
 }  // namespace engine

@@ -157,8 +157,7 @@ void World::remove_batch(const std::vector<SceneNode*>& batch) {
     for (SceneNode* n : batch)
         for (auto& s : n->scripts_)
             if (s->created_) s->on_destroy();
-    for (SceneNode* n : batch)
-        for (EngineSystem* sys : systems_) sys->node_destroyed(*n);
+    for (SceneNode* n : batch) each_system([&](EngineSystem& sys) { sys.node_destroyed(*n); });
     // Drop every index entry of the batch's scripts before their memory goes.
     auto gone = [](NodeScript* s) { return s && s->node_->destroyed_; };
     erase_if_vec(frame_scripts_, gone);
@@ -561,7 +560,7 @@ void World::run_physics() {
             if (!(s->hooks_ & NodeScript::kHookPhysics)) continue;
             s->on_physics_step();
         }
-        for (EngineSystem* sys : systems_) sys->physics_step(Time::kFixedStep);
+        each_system([](EngineSystem& sys) { sys.physics_step(Time::kFixedStep); });
         time_.in_physics_ = false;
     }
     erase_if_vec(physics_scripts_, [](NodeScript* s) {
@@ -597,12 +596,12 @@ void World::step_frame(double real_dt) {
     time_.time_ += time_.delta_;
     ++time_.frame_;
 
-    for (EngineSystem* sys : systems_) sys->frame_input();
+    each_system([](EngineSystem& sys) { sys.frame_input(); });
     run_physics();
     run_updates();
     run_tasks();
     run_delayed_calls();
-    for (EngineSystem* sys : systems_) sys->frame_late();
+    each_system([](EngineSystem& sys) { sys.frame_late(); });
 
     if (!destroy_timers_.empty()) {
         auto timers = std::move(destroy_timers_);
@@ -617,7 +616,7 @@ void World::step_frame(double real_dt) {
     }
     flush_destroyed();
     scenes_->end_of_frame();
-    for (EngineSystem* sys : systems_) sys->frame_end();
+    each_system([](EngineSystem& sys) { sys.frame_end(); });
 }
 
 }  // namespace engine

@@ -127,6 +127,11 @@ class World {
     TaskId last_started_task() const { return last_task_; }
     void add_system(EngineSystem* system);
     void remove_system(EngineSystem* system);
+    // By index: a system made during a pass (a service made on first use) joins it.
+    template <class F>
+    void each_system(F&& f) {
+        for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+    }
     NodeScript* attach_script(SceneNode* node, const TypeInfo& type);
     void run_creation_hooks(const std::vector<SceneNode*>& nodes);
     void destroy_scene_nodes(int scene_id);

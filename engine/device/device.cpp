@@ -18,7 +18,7 @@ std::string Device::today_utc() const {
 }
 
 Device& device() {
-    return World::current().services().device();
+    return World::current().services().get<Device>();
 }
 
 const char* platform_name(Platform p) {

@@ -5,8 +5,15 @@
 
 namespace engine::fx {
 
+namespace {
+// A slot type of its own, so it never shares the game's Random slot.
+struct EffectsRandom {
+    Random random{1u ^ kEffectsSeedOffset};  // as if seeded with the default seed 1
+};
+}  // namespace
+
 Random& effects_random() {
-    return World::current().services().effects_random();
+    return World::current().services().get<EffectsRandom>().random;
 }
 
 void seed_effects(uint32_t game_seed) {

@@ -59,7 +59,7 @@ void Input::frame_input() {
 }
 
 Input& input() {
-    return World::current().services().input();
+    return World::current().services().get<Input>();
 }
 
 }  // namespace engine

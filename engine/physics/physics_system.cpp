@@ -42,20 +42,12 @@ T* script_of(const std::unique_ptr<NodeScript>& s) {
 
 // ---- Binding to worlds ------------------------------------------------------------------
 
-PhysicsSystem* find_physics_system(const World& world) {
-    return world.services().physics_if_made();
-}
-
 PhysicsSystem& physics_system(World& world) {
-    return world.services().physics();
+    return world.services().get<PhysicsSystem>();
 }
 
 PhysicsSystem& physics_system() {
     return physics_system(World::current());
-}
-
-void discard_physics_system(World& world) {
-    world.services().discard_physics();
 }
 
 PhysicsSystem::PhysicsSystem(World& world) : world_(world) {}

@@ -135,10 +135,5 @@ class PhysicsSystem : public EngineSystem {
 // adds it with internals(world).add_system(&engine::physics_system()).
 PhysicsSystem& physics_system();
 PhysicsSystem& physics_system(World& world);
-// The world's system if one was made.
-PhysicsSystem* find_physics_system(const World& world);
-// Drops the world's system (bodies, layer matrix); its components are detached. A World's
-// system goes with the World anyway; this is for starting a world's physics afresh.
-void discard_physics_system(World& world);
 
 }  // namespace engine

@@ -649,12 +649,24 @@ const std::string& PrefStore::save_error() const {
     return save_error_;
 }
 
+namespace {
+// The store a World saves to: the one set with set_prefs, else an in-memory one of its own
+// that outlives the use of another, so going back to it finds what it held.
+struct PrefsSlot {
+    PrefStore* chosen = nullptr;
+    std::unique_ptr<PrefStore> memory;
+};
+}  // namespace
+
 PrefStore& prefs() {
-    return World::current().services().prefs();
+    PrefsSlot& slot = World::current().services().get<PrefsSlot>();
+    if (slot.chosen) return *slot.chosen;
+    if (!slot.memory) slot.memory = std::make_unique<PrefStore>();
+    return *slot.memory;
 }
 
 void set_prefs(PrefStore* store) {
-    World::current().services().use_prefs(store);
+    World::current().services().get<PrefsSlot>().chosen = store;
 }
 
 fs::path default_data_dir() {

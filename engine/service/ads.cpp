@@ -1,10 +1,12 @@
 #include "engine/service/ads.h"
 
+#include <memory>
+
 #include "engine/core/log.h"
 #include "engine/core/services.h"
 #include "engine/core/world.h"
 
-namespace engine {
+namespace engine::service {
 
 const char* ad_format_name(AdFormat format) {
     switch (format) {
@@ -18,31 +20,18 @@ const char* ad_format_name(AdFormat format) {
     return "ad";
 }
 
-namespace {
-
-class NullAdService : public AdService {
-  public:
-    AdNetwork* network(const std::string&) override {
-        if (!told_) {
-            told_ = true;
-            log_info("no advertising networks in this build: no ads are shown");
-        }
-        return nullptr;
+AdNetwork* NullAds::network(const std::string&) {
+    if (!logged_) {
+        log_info("no advertising networks in this build: no ads are shown");
+        logged_ = true;
     }
-
-  private:
-    bool told_ = false;
-};
-
-}  // namespace
-
-AdService& null_ad_service() {
-    static NullAdService service;
-    return service;
+    return nullptr;
 }
 
-AdService& ads() {
-    return World::current().services().ads();
+Ads& ads() {
+    Services& services = World::current().services();
+    if (Ads* provided = services.find<Ads>()) return *provided;
+    return services.provide<Ads>(std::make_unique<NullAds>());
 }
 
-}  // namespace engine
+}  // namespace engine::service

@@ -1,17 +1,16 @@
 #pragma once
-// Advertising networks as an outside service. The game's mediation reaches each network
-// through this small interface, one network per name ("Admob", "Unity", ...); a phone
-// build plugs in real SDKs, the desktop and the page a simulated one (platform/), and a
-// World without one gets the null form, which has no ads and says so once in the log.
-//
-// Answers never arrive inside the call that asked: a shown ad's end and a banner's result
-// are queued and handed over at a frame boundary.
+// Advertising networks (shape: answer_queue.h). The game's mediation reaches each network
+// by its name ("Admob", "Unity", ...) through this small interface: a phone build plugs in
+// the networks' SDKs, the desktop and the page simulated networks (platform/). A shown ad's
+// end and a banner's result come back through the answer queue, never from inside the call
+// that asked.
 #include <functional>
 #include <string>
 
 #include "engine/core/codec.h"
+#include "engine/service/answer_queue.h"
 
-namespace engine {
+namespace engine::service {
 
 enum class AdFormat { Banner, Interstitial, Rewarded };
 enum class AdOutcome { Completed, Skipped, Failed };
@@ -26,24 +25,30 @@ class AdNetwork {
     virtual void set_up(int consent, int ccpa_consent, const json& platform_ids) = 0;
     virtual void set_consent(int consent, int ccpa_consent) = 0;
     virtual bool ready(AdFormat format) const = 0;
-    // Shows an ad of that format. `done` runs once, at a frame boundary: Completed when a
+    // Shows an ad of that format; `done` hears once how it ended: Completed when a
     // full-screen ad was closed after it ran to the end (a banner: it is on screen), Skipped
     // when it was closed early, Failed when nothing could be shown.
     virtual void show(AdFormat format, std::function<void(AdOutcome)> done) = 0;
     virtual void hide_banner() = 0;
 };
 
-class AdService {
+class Ads {
   public:
-    virtual ~AdService() = default;
-    // The network of that name, or null when this service has none.
+    virtual ~Ads() = default;
+    // The network of that name, or null when this build has none.
     virtual AdNetwork* network(const std::string& name) = 0;
 };
 
-// Has no network; the first request logs that ads are unavailable.
-AdService& null_ad_service();
+// No advertising network in this build: says so once; every network is missing.
+class NullAds final : public Ads {
+  public:
+    AdNetwork* network(const std::string& name) override;
 
-// The ad service of the current World (the null form unless one was installed).
-AdService& ads();
+  private:
+    bool logged_ = false;
+};
 
-}  // namespace engine
+// The current World's ad networks: the ones provided, else a NullAds made on first use.
+Ads& ads();
+
+}  // namespace engine::service

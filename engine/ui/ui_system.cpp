@@ -351,7 +351,7 @@ void UiSystem::keys_and_wheel() {
 }
 
 UiSystem& ui_system() {
-    return World::current().services().ui();
+    return World::current().services().get<UiSystem>();
 }
 
 }  // namespace engine

@@ -6,8 +6,8 @@
 
 namespace game {
 
-engine::AdNetwork* AdNetworkAdapter::network() const {
-    return engine::ads().network(name());
+engine::service::AdNetwork* AdNetworkAdapter::network() const {
+    return engine::service::ads().network(name());
 }
 
 std::string AdNetworkAdapter::text_form() const {
@@ -22,29 +22,29 @@ void AdNetworkAdapter::report_impression(const char* kind) const {
 
 void AdNetworkAdapter::SetUp(UserConsent consent, UserConsent ccpa_consent,
                              const std::vector<NetworkPlatformIds>& platform_ids) {
-    if (engine::AdNetwork* n = network())
+    if (engine::service::AdNetwork* n = network())
         n->set_up(static_cast<int>(consent), static_cast<int>(ccpa_consent),
                   platform_ids_json(platform_ids));
 }
 
 void AdNetworkAdapter::SetConsent(UserConsent consent, UserConsent ccpa_consent) {
-    if (engine::AdNetwork* n = network())
+    if (engine::service::AdNetwork* n = network())
         n->set_consent(static_cast<int>(consent), static_cast<int>(ccpa_consent));
 }
 
 bool AdNetworkAdapter::RewardedReady() const {
-    const engine::AdNetwork* n = network();
-    return n && n->ready(engine::AdFormat::Rewarded);
+    const engine::service::AdNetwork* n = network();
+    return n && n->ready(engine::service::AdFormat::Rewarded);
 }
 
 bool AdNetworkAdapter::InterstitialReady() const {
-    const engine::AdNetwork* n = network();
-    return n && n->ready(engine::AdFormat::Interstitial);
+    const engine::service::AdNetwork* n = network();
+    return n && n->ready(engine::service::AdFormat::Interstitial);
 }
 
 bool AdNetworkAdapter::BannerReady() const {
-    const engine::AdNetwork* n = network();
-    return n && n->ready(engine::AdFormat::Banner);
+    const engine::service::AdNetwork* n = network();
+    return n && n->ready(engine::service::AdFormat::Banner);
 }
 
 void AdNetworkAdapter::ShowRewarded(std::function<void(bool)> done) {
@@ -54,14 +54,14 @@ void AdNetworkAdapter::ShowRewarded(std::function<void(bool)> done) {
 }
 
 void AdNetworkAdapter::ShowRewarded(std::function<void(bool, const std::string&)> done) {
-    engine::AdNetwork* n = network();
+    engine::service::AdNetwork* n = network();
     if (!n) return;
-    if (n->ready(engine::AdFormat::Rewarded)) report_impression("reward");
-    n->show(engine::AdFormat::Rewarded,
+    if (n->ready(engine::service::AdFormat::Rewarded)) report_impression("reward");
+    n->show(engine::service::AdFormat::Rewarded,
             [alive = std::weak_ptr<bool>(alive_), done = std::move(done),
-             network = name()](engine::AdOutcome outcome) {
+             network = name()](engine::service::AdOutcome outcome) {
                 if (!alive.expired() && done)
-                    done(outcome == engine::AdOutcome::Completed, network);
+                    done(outcome == engine::service::AdOutcome::Completed, network);
             });
 }
 
@@ -72,35 +72,35 @@ void AdNetworkAdapter::ShowInterstitialAd(std::function<void()> closed) {
 }
 
 void AdNetworkAdapter::ShowInterstitialAd(std::function<void(const std::string&)> closed) {
-    engine::AdNetwork* n = network();
+    engine::service::AdNetwork* n = network();
     if (!n) return;
-    if (n->ready(engine::AdFormat::Interstitial)) report_impression("unity");
-    n->show(engine::AdFormat::Interstitial,
+    if (n->ready(engine::service::AdFormat::Interstitial)) report_impression("unity");
+    n->show(engine::service::AdFormat::Interstitial,
             [alive = std::weak_ptr<bool>(alive_), closed = std::move(closed),
-             network = name()](engine::AdOutcome) {
+             network = name()](engine::service::AdOutcome) {
                 if (!alive.expired() && closed) closed(network);
             });
 }
 
 void AdNetworkAdapter::ShowBannerAd(BannerPosition position, BannerType type, BannerResult result) {
     banner_tried_ = true;
-    engine::AdNetwork* n = network();
+    engine::service::AdNetwork* n = network();
     if (!n) {
         // A network missing from this build cannot show one; the mark is already set, so
         // the retry that follows picks another network.
         if (result) result(false, position, type);
         return;
     }
-    n->show(engine::AdFormat::Banner,
+    n->show(engine::service::AdFormat::Banner,
             [alive = std::weak_ptr<bool>(alive_), result = std::move(result), position,
-             type](engine::AdOutcome outcome) {
+             type](engine::service::AdOutcome outcome) {
                 if (!alive.expired() && result)
-                    result(outcome == engine::AdOutcome::Completed, position, type);
+                    result(outcome == engine::service::AdOutcome::Completed, position, type);
             });
 }
 
 void AdNetworkAdapter::HideBannerAd() {
-    if (engine::AdNetwork* n = network()) n->hide_banner();
+    if (engine::service::AdNetwork* n = network()) n->hide_banner();
 }
 
 }  // namespace game

@@ -40,7 +40,7 @@ class AdNetworkAdapter : public engine::NodeScript {
     std::string text_form() const;
 
   private:
-    engine::AdNetwork* network() const;
+    engine::service::AdNetwork* network() const;
     // Reports a shown ad to the impression counters (only the Unity network does).
     void report_impression(const char* kind) const;
 

@@ -6,18 +6,18 @@
 #include "engine/core/paths.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
-#include "engine/device/device.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/service/reachability.h"
 #include "engine/service/settings_file.h"
 #include "game/ads/AdNetworkAdapter.h"
 #include "game/ads/AdScreenLog.h"
+#include "game/ads/ads_removed.h"
 
 namespace game {
 
 namespace {
 
 constexpr const char* kNodeName = "VizorAdsScripts";
-constexpr const char* kRemoveAds = "RemoveAds";
 constexpr const char* kUserConsent = "UserConsent";
 constexpr const char* kCcpaConsent = "CcpaConsent";
 
@@ -223,20 +223,16 @@ bool Advertisements::UserConsentWasSet() const {
 }
 
 void Advertisements::RemoveAds(bool remove) {
-    if (remove) {
-        engine::prefs().set_int(kRemoveAds, 1);
-        HideBanner();
-    } else {
-        engine::prefs().set_int(kRemoveAds, 0);
-    }
+    ads::set_ads_removed(remove);
+    if (remove) HideBanner();
 }
 
 bool Advertisements::CanShowAds() const {
-    return engine::prefs().get_int(kRemoveAds, 0) == 0;
+    return !ads::ads_removed();
 }
 
 bool Advertisements::is_internet_avail() const {
-    return engine::device().online;
+    return engine::service::reachability().online();
 }
 
 // ---- Picks ----------------------------------------------------------------------------------

@@ -78,7 +78,6 @@ inline constexpr const char* destruction = "destruction";
 // Scripts of subsystems that may be missing from the build or the scene, reached by their
 // registered type name; a call on one that is absent does nothing.
 namespace scripts {
-inline constexpr const char* Advertisements = "Advertisements";
 inline constexpr const char* store_item_controller = "store_item_controller";
 inline constexpr const char* interactive_sound_player = "interactive_sound_player";
 inline constexpr const char* level_complete_analytics = "level_complete_analytics";

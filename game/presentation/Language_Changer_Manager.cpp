@@ -4,7 +4,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
-#include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/prefs/pref_store.h"
@@ -109,7 +108,7 @@ std::string Language_Changer_Manager::GetText(const std::string& key) {
 }
 
 std::string Language_Changer_Manager::fallback(const std::string& key) const {
-    const engine::Device& device = engine::world().services().device();
+    const engine::Device& device = engine::device();
     if (device.debug_build && !device.is_phone()) return "Undefined";
     return key;
 }

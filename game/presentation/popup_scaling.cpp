@@ -6,7 +6,6 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene_file.h"
-#include "engine/core/services.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "game/progress/GameManager1.h"
@@ -41,7 +40,7 @@ void popup_scaling::begin_show() {
     engine::SceneNode* player = sound_player.get() ? sound_player.get() : &node();
     if (auto* source = player->get_script<engine::AudioSource>())
         source->play_one_shot(hit_sound, 1);
-    if (auto clip = engine::world().services().audio().load_clip(hit_sound.name))
+    if (auto clip = engine::audio::audio().load_clip(hit_sound.name))
         sound_time = clip->length_seconds;
 }
 

@@ -1,6 +1,6 @@
 #include "game/progress/can_enable.h"
 
-#include "engine/prefs/pref_store.h"
+#include "game/ads/ads_removed.h"
 #include "game/core/names.h"
 #include "game/core/script_support.h"
 #include "game/level/level_support.h"
@@ -15,12 +15,11 @@ void can_enable::check() {
             node().set_active(false);
         if (menu::country_gate_closed()) node().set_active(false);
     }
-    if (engine::prefs().get_int("RemoveAds") == 1) node().set_active(false);
+    if (ads::ads_removed()) node().set_active(false);
 }
 
 void can_enable::disable_obj() {
-    if (engine::prefs().get_int("RemoveAds") == 1 && !is_language_changer_button)
-        node().set_active(false);
+    if (ads::ads_removed() && !is_language_changer_button) node().set_active(false);
 }
 
 }  // namespace game

@@ -11,14 +11,13 @@
 
 #include "engine/core/registry.h"
 #include "engine/core/services.h"
-#include "engine/core/world_internal.h"
 #include "engine/ui/button.h"
 #include "tests/engine/core/world_fixture.h"
 
 namespace test {
 
-using engine::AdFormat;
-using engine::AdOutcome;
+using engine::service::AdFormat;
+using engine::service::AdOutcome;
 
 class SimulatedAdsTest : public WorldTest {
   protected:
@@ -29,18 +28,17 @@ class SimulatedAdsTest : public WorldTest {
         std::filesystem::create_directories(dir);
     }
     void TearDown() override {
-        if (ads) engine::internals(world).remove_system(ads.get());
-        world.services().use_ads(nullptr);
+        world.services().discard<engine::service::Ads>();
         std::filesystem::remove_all(dir);
     }
     void start(const std::string& settings = {}) {
         if (!settings.empty()) std::ofstream(dir / "ad_settings.json") << settings;
-        ads = std::make_unique<platform::SimulatedAds>(dir / "ad_settings.json");
-        world.services().use_ads(ads.get());
-        engine::internals(world).add_system(ads.get());
+        auto made = std::make_unique<platform::SimulatedAds>(dir / "ad_settings.json");
+        ads = made.get();
+        world.services().provide<engine::service::Ads>(std::move(made));
     }
-    engine::AdNetwork& network(const std::string& name) {
-        engine::AdNetwork* n = ads->network(name);
+    engine::service::AdNetwork& network(const std::string& name) {
+        engine::service::AdNetwork* n = ads->network(name);
         n->set_up(1, 1, engine::json::array());
         return *n;
     }
@@ -54,14 +52,14 @@ class SimulatedAdsTest : public WorldTest {
     }
 
     std::filesystem::path dir;
-    std::unique_ptr<platform::SimulatedAds> ads;
+    platform::SimulatedAds* ads = nullptr;
     std::vector<AdOutcome> outcomes;
     std::function<void(AdOutcome)> record = [this](AdOutcome o) { outcomes.push_back(o); };
 };
 
 TEST_F(SimulatedAdsTest, AnInterstitialLoadsThenShowsItsPanelUntilClosed) {
     start(R"({"default": {"load_delay": 2, "countdown": 3}})");
-    engine::AdNetwork& admob = network("Admob");
+    engine::service::AdNetwork& admob = network("Admob");
     seconds(1.5);
     EXPECT_FALSE(admob.ready(AdFormat::Interstitial)) << "still loading";
     seconds(1);
@@ -87,7 +85,7 @@ TEST_F(SimulatedAdsTest, AnInterstitialLoadsThenShowsItsPanelUntilClosed) {
 
 TEST_F(SimulatedAdsTest, ARewardedVideoPaysOnlyAfterItsCountdown) {
     start(R"({"default": {"load_delay": 0, "countdown": 4}})");
-    engine::AdNetwork& unity = network("Unity");
+    engine::service::AdNetwork& unity = network("Unity");
     frames(1);
     for (const bool wait : {false, true}) {
         ASSERT_TRUE(unity.ready(AdFormat::Rewarded));
@@ -125,7 +123,7 @@ TEST_F(SimulatedAdsTest, OutcomesFromTheSettings) {
 
 TEST_F(SimulatedAdsTest, ABannerStaysUntilHidden) {
     start(R"({"default": {"load_delay": 0}})");
-    engine::AdNetwork& fb = network("Facebook");
+    engine::service::AdNetwork& fb = network("Facebook");
     frames(1);
     fb.show(AdFormat::Banner, record);
     frames(1);
@@ -140,7 +138,7 @@ TEST_F(SimulatedAdsTest, ABannerStaysUntilHidden) {
 
 TEST_F(SimulatedAdsTest, TheDriverChangesTheSettingsWhileTheGameRuns) {
     start();
-    engine::AdNetwork& admob = network("Admob");
+    engine::service::AdNetwork& admob = network("Admob");
     seconds(1.1);
     EXPECT_TRUE(admob.ready(AdFormat::Banner)) << "defaults without a file";
     const engine::StaticValueInfo* value = engine::find_static_value("simulated_ads.settings");
@@ -166,7 +164,6 @@ TEST_F(SimulatedAdsTest, AFaultySettingsFileKeepsTheDefaultsWithOneWarning) {
         ASSERT_EQ(engine::log_lines().size(), 1u) << text;
         EXPECT_NE(engine::log_lines()[0].text.find("ad_settings.json"), std::string::npos);
         EXPECT_EQ(ads->settings_of("Admob").outcome, "completed");
-        engine::internals(world).remove_system(ads.get());
     }
 }
 

@@ -20,3 +20,4 @@ run() {
 
 run scene_fuzz fuzz/scene.dict content/scenes/*.json content/templates/*.json tests/data/scenes/*.json
 run prefs_fuzz fuzz/prefs.dict fuzz/seeds/prefs/*
+run ad_settings_fuzz fuzz/ads.dict fuzz/seeds/ads/*

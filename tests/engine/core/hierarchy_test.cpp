@@ -71,11 +71,11 @@ TEST(WorldServices, EachWorldHasFreshServicesAndTakesThemAlong) {
     const uint32_t after_seed = engine::Random(5).next_u32();
     {
         engine::World inner;
-        EXPECT_EQ(&engine::input(), &inner.services().input());
+        EXPECT_EQ(&engine::input(), &inner.services().get<engine::Input>());
         EXPECT_EQ(engine::input().screen_size(), glm::vec2(1280, 720));
         EXPECT_EQ(engine::random().next_u32(), engine::Random(1).next_u32());
     }
-    EXPECT_EQ(&engine::input(), &outer.services().input());
+    EXPECT_EQ(&engine::input(), &outer.services().get<engine::Input>());
     EXPECT_EQ(engine::input().screen_size(), glm::vec2(10, 10));
     EXPECT_EQ(engine::random().next_u32(), after_seed);
 }

@@ -9,16 +9,17 @@
 #include "engine/core/services.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/service/ads.h"
+#include "engine/service/reachability.h"
 #include "game/ads/Advertisements.h"
 #include "tests/engine/core/world_fixture.h"
 
 namespace test {
 
-class FakeNetwork : public engine::AdNetwork {
+class FakeNetwork : public engine::service::AdNetwork {
   public:
     bool ready_for[3] = {false, false, false};
-    std::vector<engine::AdFormat> shown;
-    std::vector<std::function<void(engine::AdOutcome)>> waiting;
+    std::vector<engine::service::AdFormat> shown;
+    std::vector<std::function<void(engine::service::AdOutcome)>> waiting;
     int consent = -1, ccpa_consent = -1, hides = 0;
 
     void set_up(int c, int ccpa, const engine::json&) override { set_consent(c, ccpa); }
@@ -26,8 +27,11 @@ class FakeNetwork : public engine::AdNetwork {
         consent = c;
         ccpa_consent = ccpa;
     }
-    bool ready(engine::AdFormat f) const override { return ready_for[static_cast<int>(f)]; }
-    void show(engine::AdFormat f, std::function<void(engine::AdOutcome)> done) override {
+    bool ready(engine::service::AdFormat f) const override {
+        return ready_for[static_cast<int>(f)];
+    }
+    void show(engine::service::AdFormat f,
+              std::function<void(engine::service::AdOutcome)> done) override {
         shown.push_back(f);
         waiting.push_back(std::move(done));
     }
@@ -38,7 +42,7 @@ class FakeNetwork : public engine::AdNetwork {
         ready_for[2] = rewarded;
     }
     // Answers the oldest request.
-    void answer(engine::AdOutcome outcome) {
+    void answer(engine::service::AdOutcome outcome) {
         ASSERT_FALSE(waiting.empty());
         auto done = std::move(waiting.front());
         waiting.erase(waiting.begin());
@@ -46,10 +50,18 @@ class FakeNetwork : public engine::AdNetwork {
     }
 };
 
-class FakeAds : public engine::AdService {
+class FakeReachability : public engine::service::Reachability {
+  public:
+    bool is_online = true;
+    bool online() const override { return is_online; }
+};
+
+class FakeAds : public engine::service::Ads {
   public:
     std::map<std::string, FakeNetwork> networks;
-    engine::AdNetwork* network(const std::string& name) override { return &networks[name]; }
+    engine::service::AdNetwork* network(const std::string& name) override {
+        return &networks[name];
+    }
 };
 
 // One network's place in the ranking: order and weight for banner, interstitial, rewarded.
@@ -82,7 +94,8 @@ class AdsTest : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        world.services().use_ads(&fake);
+        world.services().lend<engine::service::Ads>(&fake);
+        world.services().lend<engine::service::Reachability>(&reachability);
         hooks.push_back(game::Advertisements::On_Show_Custom_Interstitial.add(
             [this] { custom.push_back("interstitial"); }));
         hooks.push_back(game::Advertisements::On_Show_Custom_Banner.add(
@@ -109,9 +122,10 @@ class AdsTest : public WorldTest {
     }
 
     FakeAds fake;
+    FakeReachability reachability;
     std::vector<std::string> custom;  // the promotion hooks raised, in order
     std::vector<engine::ui::Listeners<>::Id> hooks;
-    engine::PrefStore& store = world.services().prefs();
+    engine::PrefStore& store = engine::prefs();
 };
 
 }  // namespace test

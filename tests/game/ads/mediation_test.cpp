@@ -12,7 +12,7 @@ namespace test {
 using game::AdNetworkId;
 using game::MediationKind;
 using game::SupportedAdTypes;
-using Outcome = engine::AdOutcome;
+using Outcome = engine::service::AdOutcome;
 
 TEST_F(AdsTest, TheManagerMakesItsOwnNodeOnceAndKeepsIt) {
     game::Advertisements* m = game::Advertisements::Instance();
@@ -94,10 +94,10 @@ TEST_F(AdsTest, WeightedDrawPicksByCumulativeWeight) {
 
 TEST_F(AdsTest, InterstitialFallsBackToThePromotionOnlyWhenOnline) {
     auto* m = manager({{AdNetworkId::Admob, 1, 1, 1}});
-    engine::device().online = false;
+    reachability.is_online = false;
     m->ShowInterstitial();
     EXPECT_TRUE(custom.empty()) << "offline with nothing ready: nothing";
-    engine::device().online = true;
+    reachability.is_online = true;
     m->ShowInterstitial();
     EXPECT_EQ(custom, std::vector<std::string>{"interstitial"});
 

@@ -20,7 +20,7 @@
 namespace test {
 
 using game::AdNetworkId;
-using Outcome = engine::AdOutcome;
+using Outcome = engine::service::AdOutcome;
 
 class PlacementTest : public AdsTest {
   protected:

@@ -47,7 +47,7 @@ class GoldenTest : public WorldTest {
     engine::SceneNode* launch(const glm::vec3& from, const glm::vec3& hit_point,
                               engine::SceneNode* target, int score);
 
-    engine::PrefStore& store = world.services().prefs();
+    engine::PrefStore& store = engine::prefs();
 };
 
 }  // namespace test

@@ -57,7 +57,7 @@ class LevelTest : public WorldTest {
     std::vector<std::string>& voice() { return LevelVoiceProbe::lines(); }
     float time_scale() const { return world.time().time_scale(); }
 
-    engine::PrefStore& store = world.services().prefs();
+    engine::PrefStore& store = engine::prefs();
 };
 
 }  // namespace test

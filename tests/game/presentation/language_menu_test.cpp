@@ -20,8 +20,8 @@ class LanguageMenuTest : public WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         world.scenes().load_build_list();
-        world.services().prefs().set_int("language_selected", 1);
-        world.services().prefs().set_int("UserConsent", 1);
+        engine::prefs().set_int("language_selected", 1);
+        engine::prefs().set_int("UserConsent", 1);
         ASSERT_TRUE(world.scenes().load_now("main_menu"));
         frames(2);
     }
@@ -62,7 +62,7 @@ TEST_F(LanguageMenuTest, ChoosingALanguageRelabelsTheMenu) {
         press(s.button);
         EXPECT_FALSE(active("Canvas/Languages"));
         EXPECT_TRUE(active("Canvas/Main menu"));
-        EXPECT_EQ(world.services().prefs().get_int("language_selected"), s.stored);
+        EXPECT_EQ(engine::prefs().get_int("language_selected"), s.stored);
         EXPECT_EQ(text("Canvas/Main menu/Play/Label"), s.play);
         EXPECT_EQ(text("Canvas/Main menu/Settings/Label"), s.settings);
     }

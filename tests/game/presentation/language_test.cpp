@@ -165,7 +165,7 @@ TEST_F(LanguageTest, BrokenFilesAndMissingKeysFallBackWithOneWarningNamingTheFil
 TEST_F(LanguageTest, DebugBuildOnTheDesktopShowsUndefinedForAMissingText) {
     engine::prefs().set_int("language_selected", 1);
     auto* manager = load(usual_files());
-    world.services().device().debug_build = true;
+    engine::device().debug_build = true;
     EXPECT_EQ(manager->GetText("NOT THERE"), "Undefined");
     EXPECT_EQ(manager->GetText("PLAY"), "JUGAR");
 }

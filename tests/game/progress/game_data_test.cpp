@@ -15,7 +15,7 @@ class GameDataTest : public WorldTest {
         WorldTest::SetUp();
         game::game_data::set_Instance(nullptr);
     }
-    engine::PrefStore& store = world.services().prefs();
+    engine::PrefStore& store = engine::prefs();
 };
 
 TEST_F(GameDataTest, MadeOnFirstUseAndKeptAcrossLoads) {

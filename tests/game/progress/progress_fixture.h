@@ -53,7 +53,7 @@ class ProgressTest : public WorldTest {
         auto* t = n ? n->get_script<engine::Text>() : nullptr;
         return t ? t->text : "<no text at " + path + ">";
     }
-    engine::PrefStore& store = world.services().prefs();
+    engine::PrefStore& store = engine::prefs();
 };
 
 }  // namespace test

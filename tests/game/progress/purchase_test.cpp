@@ -1,14 +1,17 @@
-// Coin packs through the simulated purchase service: its three answers, the answer file in
-// the data directory, an answer that arrives after its panel has gone, and a bad products
-// file.
+// Coin packs and the removal of ads through the purchase service and the simulated store:
+// the store's three answers, its settings file, an answer that arrives after its panel has
+// gone or twice, a build with no store, and a bad products file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/services.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/service/store.h"
 #include "game/core/script_support.h"
-#include "platform/purchase_service.h"
+#include "game/progress/purchase_service.h"
+#include "platform/simulated_store.h"
 #include "tests/game/progress/shop_fixture.h"
 
 namespace test {
@@ -21,21 +24,21 @@ class PurchaseTest : public ShopTest {
   protected:
     void SetUp() override {
         ShopTest::SetUp();
-        platform::purchase_service::answer = "succeed";
+        platform::SimulatedStore::answer_mode = "succeed";
+        simulated = &world.services().provide<engine::service::Store>(
+            std::make_unique<platform::SimulatedStore>());
     }
     void TearDown() override {
-        platform::purchase_service::answer = "succeed";
-        engine::set_prefs(nullptr);
+        platform::SimulatedStore::answer_mode = "succeed";
         ShopTest::TearDown();
     }
-    platform::purchase_service* service() const {
-        return world.find_script<platform::purchase_service>();
-    }
-    // Runs frames until the service has no request left (at most 5 s).
+    game::purchase_service* service() const { return world.find_script<game::purchase_service>(); }
+    // Runs frames until the store has no request left (at most 5 s).
     void until_answered() {
-        for (int i = 0; i < 300 && service()->pending() > 0; ++i) frames(1);
-        ASSERT_EQ(service()->pending(), 0u);
+        for (int i = 0; i < 300 && engine::service::store().pending() > 0; ++i) frames(1);
+        ASSERT_EQ(engine::service::store().pending(), 0u);
     }
+    engine::service::Store* simulated = nullptr;
 };
 
 TEST_F(PurchaseTest, EachAnswerOfTheStore) {
@@ -77,31 +80,30 @@ TEST_F(PurchaseTest, EveryPackBuysItsCoins) {
     EXPECT_EQ(expected, 500 + 1200 + 3500 + 8000 + 20000 + 50000);
 }
 
-TEST_F(PurchaseTest, TheAnswerFileInTheDataDirectory) {
+TEST_F(PurchaseTest, TheStoreSettingsFile) {
     const auto dir = std::filesystem::temp_directory_path() / "quelmoria_purchase_test";
     std::filesystem::create_directories(dir);
-    { std::ofstream(dir / "purchase_settings.json") << R"({"answer": "cancel", "delay": 0.1})"; }
-    engine::PrefStore file_store(dir / "prefs.json");
-    engine::set_prefs(&file_store);
+    const auto file = dir / "purchase_settings.json";
+    { std::ofstream(file) << R"({"answer": "cancel", "delay": 0.1})"; }
+    auto& configured = world.services().provide<engine::service::Store>(
+        std::make_unique<platform::SimulatedStore>(file));
+    EXPECT_EQ(platform::SimulatedStore::answer_mode, "cancel");
+    EXPECT_FLOAT_EQ(static_cast<platform::SimulatedStore&>(configured).delay(), 0.1f);
     build(kServices);
-    EXPECT_EQ(platform::purchase_service::answer, "cancel");
-    EXPECT_FLOAT_EQ(service()->delay, 0.1f);
     open("Coin packs");
     press("Coin packs/Panel/Pack 3");
     until_answered();
-    EXPECT_EQ(file_store.get_int("total_coins"), 0);
+    EXPECT_EQ(store.get_int("total_coins"), 0);
     EXPECT_TRUE(logged("purchase of buy_cash_pack_3 cancelled"));
 
     // A broken file leaves the default answer and says which file is wrong.
-    for (auto* root : world.roots()) world.destroy(root);
-    frames(1);
-    platform::purchase_service::answer = "succeed";
-    { std::ofstream(dir / "purchase_settings.json") << R"({"answer": 3)"; }
+    platform::SimulatedStore::answer_mode = "succeed";
+    { std::ofstream(file) << R"({"answer": 3)"; }
     engine::clear_log();
-    build(kServices);
-    EXPECT_EQ(platform::purchase_service::answer, "succeed");
+    platform::SimulatedStore broken(file);
+    EXPECT_EQ(platform::SimulatedStore::answer_mode, "succeed");
+    ASSERT_FALSE(engine::log_lines().empty());
     EXPECT_NE(engine::log_lines().back().text.find("purchase_settings.json"), std::string::npos);
-    engine::set_prefs(nullptr);
     std::filesystem::remove_all(dir);
 }
 
@@ -117,8 +119,8 @@ TEST_F(PurchaseTest, AnAnswerAfterThePanelHasGoneCountsOnce) {
     frames(1);
     until_answered();
     EXPECT_EQ(store.get_int("total_coins"), 40 + 1200);
-    service()->deliver(1);  // the store reports the same payment again
-    frames(120);
+    static_cast<platform::SimulatedStore*>(simulated)->report_again(1);
+    frames(2);
     EXPECT_EQ(store.get_int("total_coins"), 40 + 1200);
 }
 
@@ -137,6 +139,26 @@ TEST_F(PurchaseTest, CoinsBoughtWhileTheStoreIsOpenAreKeptByTheNextPurchase) {
     EXPECT_EQ(store.get_int("total_coins"), 350);
 }
 
+// Until the ad manager runs, the purchase applies its rule: "RemoveAds" = 1, which the
+// gated buttons of the next menu read.
+TEST_F(PurchaseTest, RemovingAdsIsStoredAndHidesTheGatedButtons) {
+    const std::string gated = std::string(kServices) + R"(,
+      {"id": "gated", "parent": "main_panel", "name": "Rate us",
+       "components": [{"type": "can_enable", "fields": {"is_remove_button": true}}]})";
+    build(gated);
+    ASSERT_TRUE(shown("Main menu/Rate us"));
+    world.send(world.find_with_tag("ads_obj"), "buy_remove_ads");
+    EXPECT_FALSE(store.has_key("RemoveAds")) << "the store answers later, never inside the call";
+    until_answered();
+    EXPECT_EQ(store.get_int("RemoveAds"), 1);
+    EXPECT_EQ(errors(), 0u);
+
+    for (auto* root : world.roots()) world.destroy(root);
+    frames(1);
+    build(gated);
+    EXPECT_FALSE(shown("Main menu/Rate us"));
+}
+
 TEST_F(PurchaseTest, WithoutTheServicesNodeAPackOnlyLogs) {
     build();
     open("Coin packs");
@@ -144,6 +166,21 @@ TEST_F(PurchaseTest, WithoutTheServicesNodeAPackOnlyLogs) {
     EXPECT_TRUE(logged("pack sixth"));
     EXPECT_EQ(errors(), 0u);
     EXPECT_EQ(store.get_int("total_coins"), 0);
+}
+
+TEST_F(PurchaseTest, ABuildWithoutAStoreFailsEveryPurchaseAndSaysSoOnce) {
+    world.services().discard<engine::service::Store>();
+    build(kServices);
+    open("Coin packs");
+    press("Coin packs/Panel/Pack 1");
+    press("Coin packs/Panel/Pack 2");
+    frames(2);
+    EXPECT_EQ(engine::service::store().pending(), 0u);
+    EXPECT_EQ(store.get_int("total_coins"), 0);
+    size_t said = 0;
+    for (const auto& l : engine::log_lines())
+        said += l.text == "no store in this build: purchases fail";
+    EXPECT_EQ(said, 1u);
 }
 
 TEST(PurchaseProducts, ABadFileNamesTheEntryAndField) {
@@ -165,7 +202,7 @@ TEST(PurchaseProducts, ABadFileNamesTheEntryAndField) {
     };
     for (const auto& c : cases) {
         engine::clear_log();
-        EXPECT_EQ(platform::read_products(c.text, "p.json").size(), c.read) << c.text;
+        EXPECT_EQ(game::read_products(c.text, "p.json").size(), c.read) << c.text;
         if (c.message) {
             ASSERT_FALSE(engine::log_lines().empty()) << c.text;
             EXPECT_EQ(engine::log_lines().back().text, c.message);

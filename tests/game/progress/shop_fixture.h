@@ -43,7 +43,7 @@ class ShopTest : public WorldTest {
     std::vector<std::string>& loads() const;
     bool logged(const std::string& line) const;
 
-    engine::PrefStore& store = world.services().prefs();
+    engine::PrefStore& store = engine::prefs();
 };
 
 }  // namespace test

@@ -59,7 +59,7 @@ class RifleTest : public WorldTest {
     // Steps frames of exactly one physics step each.
     void steps(int n);
 
-    engine::PrefStore& store = world.services().prefs();
+    engine::PrefStore& store = engine::prefs();
 };
 
 }  // namespace test

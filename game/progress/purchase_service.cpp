@@ -1,24 +1,21 @@
-#include "platform/purchase_service.h"
+#include "game/progress/purchase_service.h"
 
-#include <algorithm>
 #include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "engine/core/codec.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
-#include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/prefs/pref_store.h"
+#include "game/ads/Advertisements.h"
 #include "game/core/names.h"
 #include "game/core/script_support.h"
 #include "game/progress/purchase_succeeded.h"
 
-namespace platform {
+namespace game {
 
 namespace {
 constexpr const char* kProductsFile = "purchases.json";
-constexpr const char* kSettingsFile = "purchase_settings.json";
 constexpr size_t kMaxFileBytes = 64 * 1024;
 
 std::optional<std::string> read_text(const std::filesystem::path& path) {
@@ -99,36 +96,11 @@ void purchase_service::on_create() {
         engine::log_error(std::string("content/") + kProductsFile +
                           " is missing: nothing can be bought");
     }
-    read_settings();
-}
-
-void purchase_service::read_settings() {
-    const std::filesystem::path& store_file = engine::prefs().file();
-    if (store_file.empty()) return;  // an in-memory store has no data directory
-    const std::filesystem::path path = store_file.parent_path() / kSettingsFile;
-    const std::optional<std::string> text = read_text(path);
-    if (!text) return;
-    const std::optional<engine::json> doc = parse(*text, path.string());
-    if (!doc) return;
-    if (!doc->is_object()) {
-        engine::log_warning(path.string() + ": expected an object; the store answers succeed");
-        return;
-    }
-    if (doc->contains("answer")) {
-        const engine::json& a = (*doc)["answer"];
-        if (a.is_string() && (a == "succeed" || a == "fail" || a == "cancel"))
-            answer = a.get<std::string>();
-        else
-            engine::log_warning(path.string() +
-                                ", field 'answer': expected succeed, fail or cancel");
-    }
-    if (doc->contains("delay")) {
-        const engine::json& d = (*doc)["delay"];
-        if (d.is_number() && d.get<double>() >= 0 && d.get<double>() <= 60)
-            delay = d.get<float>();
-        else
-            engine::log_warning(path.string() + ", field 'delay': expected seconds from 0 to 60");
-    }
+    // Through a reference, so an answer that arrives after this node has gone finds nobody.
+    engine::service::store().listen(
+        [self = engine::ScriptRef<purchase_service>(this)](const auto& answer) {
+            if (purchase_service* service = self.get()) service->apply(answer);
+        });
 }
 
 const Product* purchase_service::product(const std::string& request) const {
@@ -142,57 +114,31 @@ void purchase_service::request(const std::string& name) {
         engine::log_warning("the store sells no product for " + name);
         return;
     }
-    // A store takes one payment of a product at a time; a second tap waits for the first.
-    for (const Pending& p : pending_)
-        if (p.request == name) {
-            engine::log_info("purchase of " + name + " already under way");
-            return;
-        }
-    pending_.push_back({next_id_++, name, engine::game_time().real_time() + delay});
+    engine::service::store().buy(name);
 }
 
-void purchase_service::on_update() {
-    const double now = engine::game_time().real_time();
-    std::vector<int> due;
-    for (const Pending& p : pending_)
-        if (p.due <= now) due.push_back(p.id);
-    for (int id : due) deliver(id);
-}
-
-void purchase_service::deliver(int transaction) {
-    if (!answered_.insert(transaction).second) return;
-    const auto it = std::find_if(pending_.begin(), pending_.end(),
-                                 [&](const Pending& p) { return p.id == transaction; });
-    if (it == pending_.end()) return;
-    const std::string name = it->request;
-    pending_.erase(it);
-    const Product* p = product(name);
-    if (answer == "cancel") {
-        engine::log_info("purchase of " + name + " cancelled");
+void purchase_service::apply(const engine::service::PurchaseAnswer& answer) {
+    if (answer.result != engine::service::PurchaseResult::Paid) return;
+    if (!applied_.insert(answer.transaction).second) return;
+    const Product* p = product(answer.product);
+    if (!p) {
+        engine::log_error("the store was paid for " + answer.product + ", which is not sold");
         return;
     }
-    if (answer != "succeed" || !p) {
-        engine::log_info("purchase of " + name + " failed");
-        return;
-    }
-    engine::log_info("purchase of " + name + " succeeded");
     if (p->remove_ads) {
-        game::call_if(game::find_script_named(game::scripts::Advertisements), game::shop::RemoveAds,
-                      true);
-    } else if (auto* receiver = engine::world().find_script<game::purchase_succeeded>()) {
+        Advertisements::Instance()->RemoveAds(true);
+    } else if (auto* receiver = engine::world().find_script<purchase_succeeded>()) {
         receiver->set_coins_value(p->coins);
     } else {
-        engine::log_error("purchase of " + name +
+        engine::log_error("purchase of " + answer.product +
                           " paid but no purchase_succeeded receives the coins");
     }
 }
 
-}  // namespace platform
+}  // namespace game
 
-using platform::purchase_service;
+using game::purchase_service;
 ENGINE_REGISTER(purchase_service, engine::NodeScript) {
-    r.static_value("answer", &purchase_service::answer);
-    r.field("delay", &purchase_service::delay);
     r.field("callback", &purchase_service::callback);
     r.method<&purchase_service::get_callback_gameobject>("get_callback_gameobject");
     r.method<&purchase_service::buy_cash_pack_1>("buy_cash_pack_1");
@@ -202,6 +148,4 @@ ENGINE_REGISTER(purchase_service, engine::NodeScript) {
     r.method<&purchase_service::buy_cash_pack_5>("buy_cash_pack_5");
     r.method<&purchase_service::buy_cash_pack_6>("buy_cash_pack_6");
     r.method<&purchase_service::buy_remove_ads>("buy_remove_ads");
-    r.method<&purchase_service::set_answer>("set_answer");
-    r.method<&purchase_service::deliver>("deliver");
 }
