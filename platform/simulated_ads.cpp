@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "engine/core/file_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/service/settings_file.h"
 
 namespace platform {
 
@@ -217,12 +217,15 @@ class SimulatedAds::Network : public engine::service::AdNetwork {
 SimulatedAds::SimulatedAds(std::filesystem::path settings_file) : doc_(engine::json::object()) {
     g_current = this;
     if (settings_file.empty()) return;
+    const engine::FileText file = engine::read_file(settings_file, engine::file_cap::settings);
+    if (file.missing()) return;  // every network keeps the defaults
+    if (!file.ok()) {
+        engine::log_warning(file.message() + "; the simulated ad networks keep their defaults");
+        return;
+    }
     std::string error;
-    const std::optional<std::string> text = engine::read_settings_file(
-        settings_file.parent_path(), settings_file.filename().string(), error);
-    if (!text) return;  // no file: every network keeps the defaults
     const std::optional<engine::json> doc =
-        parse_ad_settings_text(*text, settings_file.string(), error);
+        parse_ad_settings_text(file.text, file.shown_name(), error);
     if (!doc) {
         engine::log_warning(error + "; the simulated ad networks keep their defaults");
         return;

@@ -1,10 +1,9 @@
 #include "platform/simulated_store.h"
 
 #include <algorithm>
-#include <fstream>
-#include <optional>
 
 #include "engine/core/codec.h"
+#include "engine/core/file_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/service/answer_queue.h"
@@ -12,8 +11,6 @@
 namespace platform {
 
 namespace {
-constexpr size_t kMaxSettingsBytes = 64 * 1024;
-
 using engine::service::PurchaseAnswer;
 using engine::service::PurchaseResult;
 
@@ -32,17 +29,6 @@ const bool registered_answer_mode = [] {
     return true;
 }();
 
-std::optional<std::string> read_capped(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(kMaxSettingsBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    return text;
-}
-
 PurchaseResult result_of(const std::string& mode) {
     if (mode == "succeed") return PurchaseResult::Paid;
     if (mode == "cancel") return PurchaseResult::Cancelled;
@@ -56,16 +42,16 @@ SimulatedStore::SimulatedStore(const std::filesystem::path& settings) {
 }
 
 void SimulatedStore::read_settings(const std::filesystem::path& path) {
-    const std::optional<std::string> text = read_capped(path);
-    if (!text) return;
-    const std::string file = path.string();
-    if (text->size() > kMaxSettingsBytes) {
-        engine::log_warning(file + ": the file is larger than 64 KiB; the store answers succeed");
+    const engine::FileText text = engine::read_file(path, engine::file_cap::settings);
+    if (text.missing()) return;
+    const std::string file = text.shown_name();
+    if (!text.ok()) {
+        engine::log_warning(text.message() + "; the store answers succeed");
         return;
     }
     engine::json doc;
     try {
-        doc = engine::json::parse(*text);
+        doc = engine::json::parse(text.text);
     } catch (const std::exception& e) {
         engine::log_warning(file + ": " + e.what() + "; the store answers succeed");
         return;

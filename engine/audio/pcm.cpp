@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/file_reader.h"
+
 namespace engine::audio {
 namespace {
 
@@ -18,11 +20,12 @@ std::string lower_extension(const std::filesystem::path& path) {
     return ext;
 }
 
-std::optional<Pcm> decode_wav(const std::filesystem::path& path, std::string* error) {
+std::optional<Pcm> decode_wav(const std::string& file, std::string* error) {
     SDL_AudioSpec wav_format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.string().c_str(), &wav_format, &buffer, &length)) {
+    SDL_RWops* source = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    if (!source || !SDL_LoadWAV_RW(source, 1, &wav_format, &buffer, &length)) {
         *error = SDL_GetError();
         return std::nullopt;
     }
@@ -57,9 +60,41 @@ std::optional<Pcm> decode_wav(const std::filesystem::path& path, std::string* er
     return pcm;
 }
 
-std::optional<Pcm> decode_ogg(const std::filesystem::path& path, std::string* error) {
+// Vorbis reads through callbacks; these serve it the bytes already read.
+struct MemorySource {
+    const std::string& bytes;
+    std::size_t at = 0;
+};
+
+size_t memory_read(void* out, size_t size, size_t count, void* source) {
+    auto& m = *static_cast<MemorySource*>(source);
+    if (size == 0) return 0;
+    const size_t items = std::min(count, (m.bytes.size() - m.at) / size);
+    std::memcpy(out, m.bytes.data() + m.at, items * size);
+    m.at += items * size;
+    return items;
+}
+
+int memory_seek(void* source, ogg_int64_t offset, int whence) {
+    auto& m = *static_cast<MemorySource*>(source);
+    const ogg_int64_t base = whence == SEEK_SET   ? 0
+                             : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m.at)
+                                                  : static_cast<ogg_int64_t>(m.bytes.size());
+    const ogg_int64_t to = base + offset;
+    if (to < 0 || to > static_cast<ogg_int64_t>(m.bytes.size())) return -1;
+    m.at = static_cast<std::size_t>(to);
+    return 0;
+}
+
+long memory_tell(void* source) {
+    return static_cast<long>(static_cast<MemorySource*>(source)->at);
+}
+
+std::optional<Pcm> decode_ogg(const std::string& bytes, std::string* error) {
     OggVorbis_File file;
-    if (ov_fopen(path.string().c_str(), &file) != 0) {
+    MemorySource source{bytes};
+    const ov_callbacks callbacks{memory_read, memory_seek, nullptr, memory_tell};
+    if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0) {
         *error = "not a readable Ogg Vorbis file";
         return std::nullopt;
     }
@@ -103,12 +138,16 @@ int16_t channel_sample(const Pcm& src, std::size_t frame, int out_channel, int o
 }  // namespace
 
 std::optional<Pcm> decode_audio_file(const std::filesystem::path& path, std::string* error) {
-    std::string ext = lower_extension(path);
+    const FileText file = read_file(path, file_cap::sound);
+    if (!file.ok()) {
+        *error = file.reason;
+        return std::nullopt;
+    }
     std::optional<Pcm> pcm;
-    if (ext == ".ogg") {
-        pcm = decode_ogg(path, error);
+    if (lower_extension(path) == ".ogg") {
+        pcm = decode_ogg(file.text, error);
     } else {
-        pcm = decode_wav(path, error);
+        pcm = decode_wav(file.text, error);
     }
     if (pcm && (pcm->rate <= 0 || pcm->channels <= 0)) {
         *error = "no audio stream";

@@ -45,13 +45,4 @@ bool is_confined_name(const std::string& name) {
     return true;
 }
 
-std::optional<std::filesystem::path> find_content(const std::string& rel) {
-    std::error_code ec;
-    for (const auto& base : {content_dir(), generated_dir()}) {
-        auto p = base / rel;
-        if (std::filesystem::exists(p, ec)) return p;
-    }
-    return std::nullopt;
-}
-
 }  // namespace engine

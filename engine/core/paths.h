@@ -2,7 +2,6 @@
 // Where content lives: the source tree's content/ (overridable with QUELMORIA_CONTENT) and
 // the build's generated content (sounds and the like made by tools at build time).
 #include <filesystem>
-#include <optional>
 #include <string>
 
 namespace engine {
@@ -13,7 +12,5 @@ std::filesystem::path generated_dir();
 // A name that stays inside the folder it is looked up in: relative, not empty, with no ".."
 // step, no backslash and no NUL. Asset names from files and the driver must pass it.
 bool is_confined_name(const std::string& name);
-// First existing file among content/<rel> and generated/<rel>.
-std::optional<std::filesystem::path> find_content(const std::string& rel);
 
 }  // namespace engine

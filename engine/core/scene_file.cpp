@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
+#include "engine/core/file_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/paths.h"
@@ -16,7 +15,6 @@
 namespace engine {
 namespace {
 
-constexpr size_t kMaxFileBytes = 16u << 20;
 constexpr int kMaxDepth = 48;
 
 struct Fail {
@@ -379,7 +377,7 @@ ParsedScene parse_document(const json& doc, const std::string& file) {
 }
 
 json parse_limited(const std::string& text, const std::string& file) {
-    if (text.size() > kMaxFileBytes) throw Fail{file + ": the file is larger than 16 MiB"};
+    if (text.size() > file_cap::scene) throw Fail{file + ": the file is larger than 16 MiB"};
     if (json_nesting_depth(text) > kMaxDepth)
         throw Fail{file + ": nesting deeper than " + std::to_string(kMaxDepth)};
     try {
@@ -404,24 +402,15 @@ std::optional<ParsedScene> parse_scene_text(const std::string& text, const std::
 }
 
 std::optional<ParsedScene> parse_scene_file(const std::filesystem::path& file, LoadError& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error.message = file.string() + ": cannot read the file";
+    return parse_scene_read(read_file(file, file_cap::scene), error);
+}
+
+std::optional<ParsedScene> parse_scene_read(const FileText& file, LoadError& error) {
+    if (!file.ok()) {
+        error.message = file.message();
         return std::nullopt;
     }
-    if (size > kMaxFileBytes) {
-        error.message = file.string() + ": the file is larger than 16 MiB";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!in && !in.eof()) {
-        error.message = file.string() + ": cannot read the file";
-        return std::nullopt;
-    }
-    return parse_scene_text(ss.str(), file.string(), error);
+    return parse_scene_text(file.text, file.shown_name(), error);
 }
 
 const ParsedScene* find_template(const std::string& name, LoadError& error) {
@@ -432,8 +421,8 @@ const ParsedScene* find_template(const std::string& name, LoadError& error) {
         error.message = "bad template name '" + name + "': it must stay inside content/templates";
         return nullptr;
     }
-    auto path = find_content("templates/" + name + ".json");
-    if (!path) {
+    const FileText file = read_content_file("templates/" + name + ".json", file_cap::scene);
+    if (file.missing()) {
         error.message = "no template named '" + name + "'";
         return nullptr;
     }
@@ -449,11 +438,11 @@ const ParsedScene* find_template(const std::string& name, LoadError& error) {
         return nullptr;
     }
     busy.insert(name);
-    auto parsed = parse_scene_file(*path, error);
+    auto parsed = parse_scene_read(file, error);
     busy.erase(name);
     if (!parsed) return nullptr;
     if (parsed->nodes.empty()) {
-        error.message = path->string() + ": a template needs at least one node";
+        error.message = file.shown_name() + ": a template needs at least one node";
         return nullptr;
     }
     auto& slot = cache[name];

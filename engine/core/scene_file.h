@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "engine/core/codec.h"
+#include "engine/core/file_reader.h"
 
 namespace engine {
 
@@ -97,6 +98,8 @@ void limit_per_load(const TypeInfo& type, size_t max, std::string what);
 // Reads and checks a file: syntax, structure, known types and fields, value types and
 // node ids. Depth and size are limited so no input can exhaust the stack or memory.
 std::optional<ParsedScene> parse_scene_file(const std::filesystem::path& file, LoadError& error);
+// The same for a file already read (or refused) by the file reader.
+std::optional<ParsedScene> parse_scene_read(const FileText& file, LoadError& error);
 std::optional<ParsedScene> parse_scene_text(const std::string& text, const std::string& file_name,
                                             LoadError& error);
 

@@ -1,29 +1,31 @@
 #include "engine/core/scene_manager.h"
 
 #include <algorithm>
-#include <fstream>
 
+#include "engine/core/file_reader.h"
 #include "engine/core/log.h"
-#include "engine/core/paths.h"
 #include "engine/core/world_internal.h"
 
 namespace engine {
 
 bool SceneManager::load_build_list() {
-    auto path = find_content("build.json");
-    if (!path) {
+    const FileText file = read_content_file("build.json", file_cap::list);
+    if (file.missing()) {
         log_error("no content/build.json: the build has no scenes");
         return false;
     }
+    if (!file.ok()) {
+        log_error(file.message());
+        return false;
+    }
     try {
-        std::ifstream in(*path);
-        json j = json::parse(in);
+        json j = json::parse(file.text);
         std::vector<std::string> names;
         for (const auto& s : j.at("scenes")) names.push_back(s.get<std::string>());
         build_ = std::move(names);
         return true;
     } catch (const std::exception& e) {
-        log_error(path->string() + ": " + e.what());
+        log_error(file.shown_name() + ": " + e.what());
         return false;
     }
 }
@@ -44,13 +46,13 @@ std::optional<ParsedScene> SceneManager::read(const std::string& name) {
         log_error("Scene '" + name + "' couldn't be loaded because it is not in the build list");
         return std::nullopt;
     }
-    auto path = find_content("scenes/" + name + ".json");
-    if (!path) {
+    const FileText file = read_content_file("scenes/" + name + ".json", file_cap::scene);
+    if (file.missing()) {
         log_error("Scene '" + name + "' has no file content/scenes/" + name + ".json");
         return std::nullopt;
     }
     LoadError e;
-    auto parsed = parse_scene_file(*path, e);
+    auto parsed = parse_scene_read(file, e);
     if (!parsed) log_error("Scene '" + name + "' couldn't be loaded: " + e.message);
     return parsed;
 }

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/core/file_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/services.h"
 #include "engine/core/world.h"
@@ -33,8 +34,6 @@ using json = nlohmann::json;
 namespace {
 
 constexpr int kFormat = 1;
-// A preferences file is a few kilobytes; anything far larger is not ours.
-constexpr off_t kMaxFileBytes = 16 << 20;
 // Our files nest three levels deep; refuse pathological nesting early.
 constexpr int kMaxDepth = 16;
 
@@ -184,45 +183,11 @@ struct ReadResult {
 };
 
 ReadStatus read_bytes(const fs::path& path, std::string& out, std::string& problem) {
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever. It
-    // changes nothing for the regular files we go on to read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadStatus::Missing;
-        problem = "cannot be opened (" + errno_text(errno) + ")";
-        return ReadStatus::Bad;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        problem = "is not a regular file";
-        return ReadStatus::Bad;
-    }
-    if (st.st_size > kMaxFileBytes) {
-        ::close(fd);
-        problem = "is too large (" + std::to_string(st.st_size) + " bytes)";
-        return ReadStatus::Bad;
-    }
-    out.clear();
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            problem = "cannot be read (" + errno_text(errno) + ")";
-            ::close(fd);
-            return ReadStatus::Bad;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
-        if (static_cast<off_t>(out.size()) > kMaxFileBytes) {
-            problem = "is too large";
-            ::close(fd);
-            return ReadStatus::Bad;
-        }
-    }
-    ::close(fd);
-    return ReadStatus::Ok;
+    FileText file = read_file(path, file_cap::saved);
+    problem = file.reason;
+    out = std::move(file.text);
+    if (file.missing()) return ReadStatus::Missing;
+    return file.ok() ? ReadStatus::Ok : ReadStatus::Bad;
 }
 
 struct TooDeep {};

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/core/file_reader.h"
 #include "engine/core/log.h"
 
 namespace engine::render {
@@ -50,8 +51,12 @@ bool read_png(const std::filesystem::path& path, Image& image) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-    return finish_read(png, image);
+    const FileText file = read_file(path, file_cap::picture);
+    if (!file.ok()) {
+        log_warning("render: " + file.message());
+        return false;
+    }
+    return decode_png(reinterpret_cast<const uint8_t*>(file.text.data()), file.text.size(), image);
 }
 
 bool decode_png(const uint8_t* data, std::size_t size, Image& image) {

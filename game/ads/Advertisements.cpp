@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/file_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/service/reachability.h"
-#include "engine/service/settings_file.h"
 #include "game/ads/AdNetworkAdapter.h"
 #include "game/ads/AdScreenLog.h"
 #include "game/ads/ads_removed.h"
@@ -58,11 +58,11 @@ void Advertisements::write_line(const std::string& text, bool screen,
 
 void Advertisements::Initialize() {
     if (initialized) return;
-    std::string error;
+    const engine::FileText file =
+        engine::read_content_file(kSettingsFile, engine::file_cap::settings);
+    std::string error = file.message();
     std::optional<AdMediationSettings> settings;
-    if (const auto text = engine::read_settings_file(engine::content_dir(), kSettingsFile, error))
-        settings =
-            parse_ad_settings(*text, (engine::content_dir() / kSettingsFile).string(), error);
+    if (file.ok()) settings = parse_ad_settings(file.text, file.shown_name(), error);
     if (!settings) {
         engine::log_error("The ads are not configured (" + error +
                           "): only the publisher's own promotion is shown");
@@ -159,9 +159,12 @@ engine::Task Advertisements::load_external_file() {
     std::string text, error;
     if (starts_with(url, "file://")) {
         // A local address names a file inside the content folder.
-        if (const auto read =
-                engine::read_settings_file(engine::content_dir(), url.substr(7), error))
-            text = *read;
+        const engine::FileText file =
+            engine::read_file(engine::content_dir(), url.substr(7), engine::file_cap::settings);
+        if (file.ok())
+            text = file.text;
+        else
+            error = file.message();
     } else {
         error = "no HTTP client in this build";
     }

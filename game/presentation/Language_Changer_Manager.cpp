@@ -2,8 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include "engine/core/file_reader.h"
 #include "engine/core/log.h"
-#include "engine/core/paths.h"
+#include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/prefs/pref_store.h"
@@ -51,14 +52,20 @@ void Language_Changer_Manager::load_table() {
     }
     const std::string& rel = languageFiles[static_cast<size_t>(Current_Language_Number)];
     loaded_file_ = rel;
-    const auto path = engine::find_content(rel);
-    if (!path) {
+    const engine::FileText file = engine::read_content_file(rel, engine::file_cap::language);
+    if (file.missing()) {
         engine::log_warning("language file " + rel + " is missing; showing the base texts");
         warned_language_ = true;
         return;
     }
+    if (!file.ok()) {
+        engine::log_warning("language file " + rel + " " + file.reason +
+                            "; showing the base texts");
+        warned_language_ = true;
+        return;
+    }
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(path->c_str());
+    const pugi::xml_parse_result parsed = doc.load_buffer(file.text.data(), file.text.size());
     const pugi::xml_node root = doc.child("Language");
     const pugi::xml_attribute id = root.attribute("ID");
     if (!parsed || !root || !id) {

@@ -1,11 +1,10 @@
 #include "game/progress/purchase_service.h"
 
-#include <fstream>
 #include <optional>
 
 #include "engine/core/codec.h"
+#include "engine/core/file_reader.h"
 #include "engine/core/log.h"
-#include "engine/core/paths.h"
 #include "engine/core/world.h"
 #include "game/ads/Advertisements.h"
 #include "game/core/names.h"
@@ -16,19 +15,9 @@ namespace game {
 
 namespace {
 constexpr const char* kProductsFile = "purchases.json";
-constexpr size_t kMaxFileBytes = 64 * 1024;
-
-std::optional<std::string> read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    return text;
-}
 
 std::optional<engine::json> parse(const std::string& text, const std::string& file) {
-    if (text.size() > kMaxFileBytes) {
+    if (text.size() > engine::file_cap::settings) {
         engine::log_error(file + ": the file is larger than 64 KiB");
         return std::nullopt;
     }
@@ -90,12 +79,15 @@ std::vector<Product> read_products(const std::string& text, const std::string& f
 void purchase_service::on_create() {
     // The services node serves every scene after the first.
     engine::world().keep_across_loads(&node());
-    if (const auto path = engine::find_content(kProductsFile)) {
-        if (const auto text = read_text(*path)) products_ = read_products(*text, path->string());
-    } else {
+    const engine::FileText products =
+        engine::read_content_file(kProductsFile, engine::file_cap::settings);
+    if (products.ok())
+        products_ = read_products(products.text, products.shown_name());
+    else if (products.missing())
         engine::log_error(std::string("content/") + kProductsFile +
                           " is missing: nothing can be bought");
-    }
+    else
+        engine::log_error(products.message() + ": nothing can be bought");
     // Through a reference, so an answer that arrives after this node has gone finds nobody.
     engine::service::store().listen(
         [self = engine::ScriptRef<purchase_service>(this)](const auto& answer) {

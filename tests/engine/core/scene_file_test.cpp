@@ -392,4 +392,19 @@ TEST_F(SceneFileTest, AFailedLoadLeavesNoNodesAndLogsOneLine) {
     EXPECT_EQ(errors(), 1u);
 }
 
+// A build list is data too: a scene named out of content/ is refused with one line naming
+// the reason, however good the file it points at.
+TEST_F(SceneFileTest, ASceneNameThatLeavesContentIsNotRead) {
+    use_content({{"outside.json", node_list(1, false)},
+                 {"content/build.json", R"({"scenes": ["../../outside"]})"}});
+    engine::set_content_dir(temp_ / "content");
+    ASSERT_TRUE(world.scenes().load_build_list());
+    const size_t before = world.node_count();
+    EXPECT_FALSE(world.scenes().load_now("../../outside"));
+    EXPECT_EQ(world.node_count(), before);
+    ASSERT_EQ(errors(), 1u);
+    EXPECT_NE(engine::log_lines().back().text.find("leaves the folder"), std::string::npos)
+        << engine::log_lines().back().text;
+}
+
 }  // namespace test

@@ -2,11 +2,14 @@
 // Arabic shaped for display, and every kind of broken language file falling back to the
 // base-language text with one warning that names the file.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/services.h"
 #include "engine/device/device.h"
@@ -30,13 +33,19 @@ class LanguageTest : public WorldTest {
         dir_ = std::filesystem::temp_directory_path() /
                ("quelmoria-lang-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
+        content_ = dir_ / "content";
+        std::filesystem::create_directories(content_);
+        engine::set_content_dir(content_);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override {
+        engine::set_content_dir({});
+        std::filesystem::remove_all(dir_);
+    }
 
+    // Writes content/<name> and returns the name a scene gives for it.
     std::string file(const std::string& name, const std::string& body) {
-        std::ofstream(dir_ / name) << body;
-        return (dir_ / name).string();
+        std::ofstream(content_ / name) << body;
+        return name;
     }
     static std::string language(int id, const std::string& entries) {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Language ID=\"" + std::to_string(id) +
@@ -92,6 +101,7 @@ class LanguageTest : public WorldTest {
     }
 
     std::filesystem::path dir_;
+    std::filesystem::path content_;
 };
 
 TEST_F(LanguageTest, ChangingLanguageRetranslatesFromTheSceneText) {
@@ -126,32 +136,54 @@ TEST_F(LanguageTest, ASecondManagerRemovesItselfAndTheFirstKeepsWorking) {
 }
 
 TEST_F(LanguageTest, BrokenFilesAndMissingKeysFallBackWithOneWarningNamingTheFile) {
+    // A good translation outside content/, which a name must not reach.
+    std::ofstream(dir_ / "outside.xml") << language(1, "<t key=\"PLAY\">JUGAR</t>");
+    enum class Put { none, body, fifo, directory };
     struct Case {
         const char* what;
         int language;
-        std::string body;  // the file of language 1; "-" for no file at all
+        Put put;
+        std::string body;  // the file of language 1
         const char* warning;
+        std::string name = "l1.xml";
     };
+    const std::string outside = (dir_ / "outside.xml").string();
     const Case cases[] = {
-        {"missing file", 1, "-", "l1.xml"},
-        {"empty file", 1, "", "l1.xml"},
-        {"not well-formed", 1, "<Language ID=\"1\"><t key=\"PLAY\">JUGAR</Language>", "l1.xml"},
-        {"wrong root", 1, "<Lang ID=\"1\"><t key=\"PLAY\">JUGAR</t></Lang>", "l1.xml"},
-        {"ID of another position", 1, language(4, "<t key=\"PLAY\">JUGAR</t>"), "l1.xml"},
-        {"key missing", 1, language(1, "<t key=\"BACK\">ATRÁS</t>"), "l1.xml"},
-        {"empty translation", 1, language(1, "<t key=\"PLAY\"></t>"), "l1.xml"},
-        {"number beyond the list", 9, language(1, ""), "language 9"},
-        {"negative number", -1, language(1, ""), "language -1"},
+        {"missing file", 1, Put::none, "", "l1.xml"},
+        {"empty file", 1, Put::body, "", "l1.xml"},
+        {"not well-formed", 1, Put::body, "<Language ID=\"1\"><t key=\"PLAY\">JUGAR</Language>",
+         "l1.xml"},
+        {"wrong root", 1, Put::body, "<Lang ID=\"1\"><t key=\"PLAY\">JUGAR</t></Lang>", "l1.xml"},
+        {"ID of another position", 1, Put::body, language(4, "<t key=\"PLAY\">JUGAR</t>"),
+         "l1.xml"},
+        {"key missing", 1, Put::body, language(1, "<t key=\"BACK\">ATRÁS</t>"), "l1.xml"},
+        {"empty translation", 1, Put::body, language(1, "<t key=\"PLAY\"></t>"), "l1.xml"},
+        {"number beyond the list", 9, Put::body, language(1, ""), "language 9"},
+        {"negative number", -1, Put::body, language(1, ""), "language -1"},
+        // Hostile files: none may block start-up, exhaust memory or be read from elsewhere.
+        {"a FIFO", 1, Put::fifo, "", "not a regular file"},
+        {"a directory", 1, Put::directory, "", "not a regular file"},
+        {"larger than 4 MiB", 1, Put::body,
+         language(1, "<t key=\"PLAY\">JUGAR</t>" + std::string(5u << 20, ' ')),
+         "larger than 4 MiB"},
+        {"a name climbing out of content/", 1, Put::none, "", "leaves the folder",
+         "../outside.xml"},
+        {"an absolute name", 1, Put::none, "", "leaves the folder", outside},
     };
+    ::alarm(30);  // a blocking open ends the test instead of hanging it
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine::World w;  // one run per case
         engine::clear_log();
-        const std::string path = (dir_ / "l1.xml").string();
-        std::filesystem::remove(path);
-        if (c.body != "-") file("l1.xml", c.body);
+        const std::filesystem::path path = content_ / "l1.xml";
+        std::filesystem::remove_all(path);
+        if (c.put == Put::body) file("l1.xml", c.body);
+        if (c.put == Put::fifo) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        }
+        if (c.put == Put::directory) std::filesystem::create_directory(path);
         engine::prefs().set_int("language_selected", c.language);
-        auto* manager = load({file("l0.xml", language(0, "")), path});
+        auto* manager = load({file("l0.xml", language(0, "")), c.name});
         ASSERT_NE(manager, nullptr);
         EXPECT_EQ(shown(), "PLAY");
         EXPECT_EQ(manager->GetText("PLAY"), "PLAY");
@@ -159,7 +191,11 @@ TEST_F(LanguageTest, BrokenFilesAndMissingKeysFallBackWithOneWarningNamingTheFil
         const auto warned = warnings();
         ASSERT_EQ(warned.size(), 1u);
         EXPECT_THAT(warned[0], HasSubstr(c.warning));
+        if (c.language == 1) {
+            EXPECT_THAT(warned[0], HasSubstr(c.name));
+        }
     }
+    ::alarm(0);
 }
 
 TEST_F(LanguageTest, DebugBuildOnTheDesktopShowsUndefinedForAMissingText) {
