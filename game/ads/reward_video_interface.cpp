@@ -9,6 +9,7 @@
 #include "game/core/script_support.h"
 #include "game/level/InGameGUI.h"
 #include "game/level/level_support.h"
+#include "game/progress/shop_support.h"
 
 namespace game {
 
@@ -41,6 +42,8 @@ void reward_video_interface::CompleteMethod(bool completed, const std::string&) 
         level::show_text(coins_text, std::to_string(coins));
         engine::PrefStore& prefs = engine::prefs();
         prefs.set_int("total_coins", saturating_add(prefs.get_int("total_coins"), coins));
+        // The coin counters on screen show the new balance at once.
+        shop::redraw_counters();
     }
 }
 
