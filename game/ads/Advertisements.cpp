@@ -466,15 +466,15 @@ bool Advertisements::IsBannerAvailable() const {
 // ---- Promotion hooks ------------------------------------------------------------------------
 
 void Advertisements::show_custom_inst() {
-    On_Show_Custom_Interstitial.invoke();
+    On_Show_Custom_Interstitial.raise();
 }
 
 void Advertisements::show_custom_banner() {
-    On_Show_Custom_Banner.invoke();
+    On_Show_Custom_Banner.raise();
 }
 
 void Advertisements::hide_custom_banner() {
-    On_Hide_Custom_Banner.invoke();
+    On_Hide_Custom_Banner.raise();
 }
 
 void Advertisements::DisplayAdvertisers(const std::vector<Advertiser>& advertisers) const {

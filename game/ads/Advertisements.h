@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/node.h"
-#include "engine/ui/binding.h"
 #include "game/ads/ad_types.h"
+#include "game/core/ad_fallbacks.h"
 
 namespace game {
 
@@ -32,13 +32,14 @@ struct Advertiser {
 class Advertisements : public engine::NodeScript {
     ENGINE_SCRIPT(Advertisements)
   public:
-    // Hooks the promotion views add themselves to while they are enabled. Each list holds
-    // parameterless callbacks; add() gives the id that remove() takes.
-    using Show_Custom_Interstitial = engine::ui::Listeners<>;
-    using Hide_Custom_Banner = engine::ui::Listeners<>;
-    static inline Show_Custom_Interstitial On_Show_Custom_Interstitial;
-    static inline Hide_Custom_Banner On_Hide_Custom_Banner;
-    static inline Hide_Custom_Banner On_Show_Custom_Banner;
+    // Hooks the promotion views add themselves to while they are enabled
+    // (game/core/ad_fallbacks.h), raised when no network has an ad.
+    using Show_Custom_Interstitial = FallbackList;
+    using Hide_Custom_Banner = FallbackList;
+    static inline Show_Custom_Interstitial& On_Show_Custom_Interstitial =
+        game::On_Show_Custom_Interstitial();
+    static inline Hide_Custom_Banner& On_Hide_Custom_Banner = game::On_Hide_Custom_Banner();
+    static inline Hide_Custom_Banner& On_Show_Custom_Banner = game::On_Show_Custom_Banner();
 
     // The settings resource, under content/.
     static constexpr const char* kSettingsFile = "ads/AdSettingsData.json";

@@ -78,17 +78,17 @@ inline constexpr const char* destruction = "destruction";
 // Scripts of subsystems that may be missing from the build or the scene, reached by their
 // registered type name; a call on one that is absent does nothing.
 namespace scripts {
+inline constexpr const char* Advertisements = "Advertisements";
 inline constexpr const char* store_item_controller = "store_item_controller";
 inline constexpr const char* interactive_sound_player = "interactive_sound_player";
 inline constexpr const char* level_complete_analytics = "level_complete_analytics";
 inline constexpr const char* Get_Data_From_Server = "Get_Data_From_Server";
-inline constexpr const char* guided_golden_shot_AI = "guided_golden_shot_AI";
 inline constexpr const char* Ads_Count_Analytics = "Ads_Count_Analytics";
+inline constexpr const char* guided_golden_shot_AI = "guided_golden_shot_AI";
 }  // namespace scripts
 
 // Methods of those scripts (and optional steps of our own) called by name.
 namespace methods {
-inline constexpr const char* Push_Ad_Data = "Push_Ad_Data";
 inline constexpr const char* bombard_enemies = "bombard_enemies";
 inline constexpr const char* use_medic_kit = "use_medic_kit";
 inline constexpr const char* calculate_variable_values = "calculate_variable_values";
@@ -97,6 +97,11 @@ inline constexpr const char* push_level_complete_data = "push_level_complete_dat
 inline constexpr const char* check_more_inst_images = "check_more_inst_images";
 inline constexpr const char* start_your_behaviour = "start_your_behaviour";
 inline constexpr const char* oprn_rate_check = "oprn_rate_check";
+// The ad mediation manager's answers the promotion views read.
+inline constexpr const char* CanShowAds = "CanShowAds";
+inline constexpr const char* IsBannerOnScreen = "IsBannerOnScreen";
+// The ad counters on the services node.
+inline constexpr const char* Push_Ad_Data = "Push_Ad_Data";
 }  // namespace methods
 
 // Process-wide values of those scripts, as "Class.field".

@@ -10,6 +10,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/service/ads.h"
 #include "engine/service/reachability.h"
+#include "engine/ui/rect.h"
 #include "game/ads/Advertisements.h"
 #include "tests/engine/core/world_fixture.h"
 
@@ -96,17 +97,18 @@ class AdsTest : public WorldTest {
         WorldTest::SetUp();
         world.services().lend<engine::service::Ads>(&fake);
         world.services().lend<engine::service::Reachability>(&reachability);
-        hooks.push_back(game::Advertisements::On_Show_Custom_Interstitial.add(
-            [this] { custom.push_back("interstitial"); }));
-        hooks.push_back(game::Advertisements::On_Show_Custom_Banner.add(
-            [this] { custom.push_back("banner"); }));
-        hooks.push_back(game::Advertisements::On_Hide_Custom_Banner.add(
-            [this] { custom.push_back("hide banner"); }));
+        hook_owner = world.create_node("Promotion views")->add_script<engine::Rect>();
+        game::Advertisements::On_Show_Custom_Interstitial.add(
+            hook_owner, [this] { custom.push_back("interstitial"); });
+        game::Advertisements::On_Show_Custom_Banner.add(hook_owner,
+                                                        [this] { custom.push_back("banner"); });
+        game::Advertisements::On_Hide_Custom_Banner.add(
+            hook_owner, [this] { custom.push_back("hide banner"); });
     }
     void TearDown() override {
-        game::Advertisements::On_Show_Custom_Interstitial.remove(hooks[0]);
-        game::Advertisements::On_Show_Custom_Banner.remove(hooks[1]);
-        game::Advertisements::On_Hide_Custom_Banner.remove(hooks[2]);
+        game::Advertisements::On_Show_Custom_Interstitial.remove(hook_owner);
+        game::Advertisements::On_Show_Custom_Banner.remove(hook_owner);
+        game::Advertisements::On_Hide_Custom_Banner.remove(hook_owner);
     }
     game::Advertisements* manager(const std::vector<Rank>& ranks,
                                   game::MediationKind kind = game::MediationKind::OrderMediation) {
@@ -124,7 +126,7 @@ class AdsTest : public WorldTest {
     FakeAds fake;
     FakeReachability reachability;
     std::vector<std::string> custom;  // the promotion hooks raised, in order
-    std::vector<engine::ui::Listeners<>::Id> hooks;
+    engine::NodeScript* hook_owner = nullptr;
     engine::PrefStore& store = engine::prefs();
 };
 
