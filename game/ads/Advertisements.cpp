@@ -216,9 +216,7 @@ void Advertisements::UpdateUserConsent() {
 
 UserConsent Advertisements::GetConsent(const std::string& fileName) const {
     if (!UserConsentWasSet()) return UserConsent::Unset;
-    const int stored = engine::prefs().get_int(fileName, 0);
-    // Only the three answers exist; anything else in the store counts as never asked.
-    return stored >= 0 && stored <= 2 ? static_cast<UserConsent>(stored) : UserConsent::Unset;
+    return static_cast<UserConsent>(engine::prefs().get_int(fileName, 0));
 }
 
 bool Advertisements::UserConsentWasSet() const {
