@@ -66,7 +66,8 @@ test-asan: setup-probes $(ASAN_BUILD)/CMakeCache.txt
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
 fuzz: setup-probes $(ASAN_BUILD)/CMakeCache.txt
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target scene_fuzz prefs_fuzz ad_settings_fuzz
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target scene_fuzz prefs_fuzz language_fuzz arabic_fuzz \
+	  purchase_fuzz driver_fuzz build_list_fuzz ad_settings_fuzz
 	$(SANITIZER_ENV) tools/ci/fuzz.sh $(ASAN_BUILD) $(FUZZ_SECONDS)
 
 fuzz-short:

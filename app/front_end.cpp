@@ -33,6 +33,8 @@ bool front_end_available() {
     return true;
 }
 
+void show_refused_start(const std::string&) {}  // standard error has said it
+
 int run_window(Runtime& runtime, const Options& options) {
     Screen screen;
     const bool shot = !options.screenshot.empty();

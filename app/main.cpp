@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     if (options && !options->help) error = unknown_scene(options->scene);
     if (!options || !error.empty()) {
         std::fprintf(stderr, "quelmoria: %s\n%s", error.c_str(), app::usage());
+        app::show_refused_start(error);
         return 2;
     }
     if (options->help) {
@@ -57,10 +58,12 @@ int main(int argc, char** argv) {
     app::Runtime runtime(*options);
     if (!runtime.error().empty()) {
         std::fprintf(stderr, "quelmoria: %s\n", runtime.error().c_str());
+        app::show_refused_start(runtime.error());
         return 1;
     }
     if (!runtime.start()) {
         engine::log_error("the start scene could not be loaded");
+        app::show_refused_start("the start scene could not be loaded");
         return 1;
     }
     if (!options->headless) return app::run_window(runtime, *options);

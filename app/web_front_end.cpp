@@ -72,6 +72,11 @@ void announce_first_frame(Page& p) {
     });
 }
 
+bool page_covered() {
+    return EM_ASM_INT({ return Module.quelmoriaCovered && Module.quelmoriaCovered() ? 1 : 0; }) !=
+           0;
+}
+
 void animation_frame() {
     Page& p = *g_page;
     if (p.stopped) return;
@@ -81,10 +86,16 @@ void animation_frame() {
         announce_first_frame(p);
         return;
     }
+    // Under the turn-your-phone notice the game waits, as the browser makes it wait on a
+    // hidden page: no frames, so the level clock stands still, and no jump on return.
+    handle_events(p.screen, p.mouse_down);
+    if (page_covered()) {
+        p.last_ms = 0;
+        return;
+    }
     const double now = emscripten_get_now();
     const double dt = p.last_ms > 0 ? std::min((now - p.last_ms) / 1000.0, kMaxFrame) : kFixedFrame;
     p.last_ms = now;
-    handle_events(p.screen, p.mouse_down);
     p.runtime.step(dt);
     p.screen.draw(p.runtime.world());
     announce_first_frame(p);
@@ -101,6 +112,14 @@ void push_saves() {
 
 bool front_end_available() {
     return true;
+}
+
+void show_refused_start(const std::string& message) {
+    EM_ASM(
+        {
+            if (Module.quelmoriaStopped) Module.quelmoriaStopped(UTF8ToString($0));
+        },
+        message.c_str());
 }
 
 int run_window(Runtime& runtime, const Options& options) {

@@ -16,4 +16,6 @@ if(QUELMORIA_FUZZ)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   endforeach()
+  # The driver lives in the executable's sources.
+  target_sources(driver_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/app/driver.cpp)
 endif()

@@ -6,6 +6,12 @@ Module['arguments'] = ['--data-dir', quelmoriaDataDir].concat(Module['arguments'
 
 var quelmoriaSync = {busy: false, again: false, waiters: []};
 
+// The page tells the player; the game itself plays on from its in-memory copy.
+function quelmoriaStorageFailed(what, error) {
+  console.warn('quelmoria: the saved game could not be ' + what + ': ' + error);
+  if (Module['quelmoriaStorageFailed']) Module['quelmoriaStorageFailed']();
+}
+
 function quelmoriaSettle() {
   var waiters = quelmoriaSync.waiters;
   quelmoriaSync.waiters = [];
@@ -21,7 +27,7 @@ Module['quelmoriaPushSaves'] = function () {
   quelmoriaSync.busy = true;
   FS.syncfs(false, function (error) {
     quelmoriaSync.busy = false;
-    if (error) console.warn('quelmoria: the saved game could not be stored: ' + error);
+    if (error) quelmoriaStorageFailed('stored', error);
     if (quelmoriaSync.again) {
       quelmoriaSync.again = false;
       Module['quelmoriaPushSaves']();
@@ -47,7 +53,7 @@ Module['preRun'].push(function () {
   addRunDependency('quelmoria-saves');
   FS.syncfs(true, function (error) {
     quelmoriaSync.busy = false;
-    if (error) console.warn('quelmoria: the saved game could not be read: ' + error);
+    if (error) quelmoriaStorageFailed('read', error);
     removeRunDependency('quelmoria-saves');
     quelmoriaSettle();
   });

@@ -8,21 +8,54 @@ namespace engine {
 
 namespace {
 
-bool decode_utf8(const std::string& in, std::vector<FriBidiChar>& out) {
+constexpr FriBidiChar kReplacement = 0xFFFD;
+
+// Strict UTF-8: overlong forms, surrogates and values above U+10FFFF are refused, as is a
+// sequence cut short. Each refused piece (the longest start of a valid sequence, or one byte)
+// becomes U+FFFD, so a stray byte can never turn into a control character in the drawn text.
+std::vector<FriBidiChar> decode_utf8(const std::string& in) {
+    std::vector<FriBidiChar> out;
+    out.reserve(in.size());
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(in[i]); };
     for (size_t i = 0; i < in.size();) {
-        const auto b = static_cast<unsigned char>(in[i]);
-        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + extra >= in.size() + (extra == 0 ? 1 : 0)) return false;
-        FriBidiChar c = extra == 0 ? b : (b & (0x3F >> extra));
-        for (int k = 1; k <= extra; ++k) {
-            const auto cont = static_cast<unsigned char>(in[i + k]);
-            if ((cont >> 6) != 2) return false;
-            c = (c << 6) | (cont & 0x3F);
+        const unsigned char b = byte(i);
+        if (b < 0x80) {
+            out.push_back(b);
+            ++i;
+            continue;
         }
-        out.push_back(c);
-        i += extra + 1;
+        int extra = 0;
+        // The allowed range of the second byte is what excludes overlong forms, surrogates
+        // and values past U+10FFFF.
+        unsigned char low = 0x80, high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2;
+            if (b == 0xE0) low = 0xA0;
+            if (b == 0xED) high = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3;
+            if (b == 0xF0) low = 0x90;
+            if (b == 0xF4) high = 0x8F;
+        } else {
+            out.push_back(kReplacement);
+            ++i;
+            continue;
+        }
+        FriBidiChar c = b & (0x3F >> extra);
+        size_t k = 1;
+        for (; k <= static_cast<size_t>(extra) && i + k < in.size(); ++k) {
+            const unsigned char cont = byte(i + k);
+            if (cont < low || cont > high) break;
+            c = (c << 6) | (cont & 0x3F);
+            low = 0x80;
+            high = 0xBF;
+        }
+        out.push_back(k == static_cast<size_t>(extra) + 1 ? c : kReplacement);
+        i += k;
     }
-    return true;
+    return out;
 }
 
 void encode_utf8(FriBidiChar c, std::string& out) {
@@ -89,8 +122,7 @@ void shape_line(std::vector<FriBidiChar> line, bool show_diacritics, bool arabic
 }  // namespace
 
 std::string shape_arabic(const std::string& utf8, bool show_diacritics, bool arabic_indic_digits) {
-    std::vector<FriBidiChar> chars;
-    if (!decode_utf8(utf8, chars)) return utf8;
+    const std::vector<FriBidiChar> chars = decode_utf8(utf8);
     std::string out;
     std::vector<FriBidiChar> line;
     for (FriBidiChar c : chars) {

@@ -7,8 +7,8 @@
 namespace engine {
 
 // `show_diacritics` false drops the harakat; `arabic_indic_digits` writes 0-9 as U+0660+d.
-// Lines (split at '\n') are reordered one by one. Input that is not valid UTF-8 comes back
-// unchanged.
+// Lines (split at '\n') are reordered one by one. Each piece of the input that is not valid
+// UTF-8 is drawn as U+FFFD.
 std::string shape_arabic(const std::string& utf8, bool show_diacritics, bool arabic_indic_digits);
 
 }  // namespace engine

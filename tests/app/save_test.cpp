@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/paths.h"
 #include "engine/render/image.h"
 #include "tests/app/game_process.h"
 
@@ -120,12 +121,36 @@ TEST_F(SaveTest, FailedSaveIsShownLoggedOnceAnsweredAndExitsNonZero) {
     EXPECT_NE(game.wait_exit(), 0);
 }
 
+// The game binary and its content copied where "nobody" can reach them: the clone may sit in
+// a folder only its owner can enter (root's home). Returns the copied binary.
+fs::path stage_for_nobody(const fs::path& scratch) {
+    const fs::path stage = scratch / "game";
+    fs::create_directories(stage);
+    fs::copy_file(QUELMORIA_BINARY, stage / "quelmoria");
+    fs::copy(engine::content_dir(), stage / "content", fs::copy_options::recursive);
+    const auto readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(stage, readable);
+    fs::permissions(stage / "quelmoria", readable);
+    for (const auto& entry : fs::recursive_directory_iterator(stage / "content"))
+        fs::permissions(entry.path(), entry.is_directory()
+                                          ? readable
+                                          : fs::perms::owner_read | fs::perms::owner_write |
+                                                fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(stage / "content", readable);
+    return stage / "quelmoria";
+}
+
 // Runs the game on `input` as a user the directory's permission bits bind: as root, the game
-// drops to "nobody" first. Returns the exit code; the answers land in `answers`.
+// drops to "nobody" first and runs from a copy nobody can reach. Returns the exit code; the
+// answers land in `answers`.
 int run_unprivileged(const std::vector<std::string>& args, const std::string& input,
                      std::vector<json>& answers, const fs::path& scratch) {
     const fs::path in = scratch / "in.txt", out = scratch / "out.txt";
     std::ofstream(in) << input;
+    const bool as_nobody = geteuid() == 0;
+    const fs::path binary = as_nobody ? stage_for_nobody(scratch) : fs::path(QUELMORIA_BINARY);
+    const std::string content = (binary.parent_path() / "content").string();
     const pid_t pid = fork();
     if (pid == 0) {
         const int in_fd = open(in.c_str(), O_RDONLY),
@@ -133,15 +158,17 @@ int run_unprivileged(const std::vector<std::string>& args, const std::string& in
         if (in_fd < 0 || out_fd < 0 || dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0) _exit(126);
         if (!freopen("/dev/null", "w", stderr)) _exit(126);
         const uid_t nobody = 65534;
-        if (geteuid() == 0 &&
-            (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
-            _exit(126);
+        if (as_nobody) {
+            if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
+                _exit(126);
+            setenv("QUELMORIA_CONTENT", content.c_str(), 1);
+        }
         std::vector<std::string> all = args;
-        all.insert(all.begin(), QUELMORIA_BINARY);
+        all.insert(all.begin(), binary.string());
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
-        execv(QUELMORIA_BINARY, argv.data());
+        execv(binary.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;

@@ -52,9 +52,12 @@ after(async () => {
   if (profile) rmSync(profile, {recursive: true, force: true});
 });
 
-// A page of the game with the driver and touch input at hand.
-async function openGame(query) {
-  const page = context.pages()[0] || (await context.newPage());
+// A page of the game with the driver and touch input at hand. `fresh` closes the other tabs
+// and opens a new one; `init` runs in it before the page's own scripts.
+async function openGame(query, {fresh = false, init} = {}) {
+  if (fresh) for (const old of context.pages()) await old.close();
+  const page = (!fresh && context.pages()[0]) || (await context.newPage());
+  if (init) await page.addInitScript(init);
   const problems = [];
   page.on('pageerror', (e) => problems.push(String(e)));
   page.on('console', (m) => {
@@ -126,11 +129,14 @@ test('level 1 is played by touch, drawn, and its reward survives a reload', asyn
   const game = await openGame('?drive&scene=1&level=1');
   await game.load();
   // A bad line is answered with an error and the game goes on: exceptions work in the wasm.
-  for (const line of ['not json', '{"cmd":"get","path":"No/Such/Node"}']) {
+  // A line past the driver's limit is answered before it reaches the wasm stack.
+  const long = '{"cmd":"ping","x":"' + 'x'.repeat(1500000) + '"}';
+  for (const line of ['not json', '{"cmd":"get","path":"No/Such/Node"}', long]) {
     const answer = JSON.parse(await game.page.evaluate((l) => window.quelmoriaDrive(l), line));
-    assert.equal(answer.ok, false, line);
-    assert.match(answer.error, /bad request|no node/);
+    assert.equal(answer.ok, false, line.slice(0, 40));
+    assert.match(answer.error, /bad request|no node|request longer than 1048576 bytes/);
   }
+  await game.ask({cmd: 'ping'});
   await game.frames(3);
   assert.equal(await game.shown('Canvas/Briefing'), true);
   assert.equal(await game.shown('Canvas/HUD'), false);
@@ -231,8 +237,16 @@ test('the page in real time: size, first frame and frame rate', async (t) => {
   assert.equal(await notice(), 'flex');
   await game.page.waitForFunction(() => document.getElementById('canvas').width === 405);
   assert.deepEqual(await canvasSize(), [405, 720]);
+  // Under the notice the game waits: no frames, the level clock stands still.
+  const covered = await game.frames(0);
+  await new Promise((r) => setTimeout(r, 1000));
+  const stillCovered = await game.frames(0);
+  assert.equal(stillCovered.frame, covered.frame, 'the game ran under the turn-your-phone notice');
+  assert.equal(stillCovered.time, covered.time);
   await game.page.setViewportSize(viewport);
   await game.page.waitForFunction((w) => document.getElementById('canvas').width === w, viewport.width);
+  await new Promise((r) => setTimeout(r, 500));
+  assert.ok((await game.frames(0)).frame > stillCovered.frame, 'the game did not go on in landscape');
 
   const files = readdirSync(webDir).map((name) => ({name, size: statSync(join(webDir, name)).size}));
   const total = files.reduce((sum, f) => sum + f.size, 0);
@@ -247,4 +261,76 @@ test('the page in real time: size, first frame and frame rate', async (t) => {
   for (const line of lines) t.diagnostic(line);
   console.log(lines.join('\n'));
   assert.deepEqual(game.problems, []);
+});
+
+// A bad page option: the page says what is wrong in place of "Loading…" and offers the usual
+// start, which plays.
+test('a refused start option is shown on the page', async () => {
+  const cases = [
+    ['?drive&level=-5', /: level must be a whole number from 1 to 150/],
+    ['?drive&scene=nosuch', /: scene nosuch is not a scene of this build/],
+    ['?drive&date=2024-02-31', /: date must be a calendar date/],
+  ];
+  let game;
+  for (const [query, why] of cases) {
+    game = await openGame(query);
+    await game.page.goto(baseUrl + query);
+    await game.page.waitForSelector('#stopped.shown', {timeout: 60000});
+    const shown = await game.page.evaluate(() => ({
+      text: document.getElementById('stopped').textContent,
+      loading: getComputedStyle(document.getElementById('loading')).display,
+    }));
+    assert.match(shown.text, why, query);
+    assert.match(shown.text, /cannot start/);
+    assert.equal(shown.loading, 'none', `"Loading…" stayed up for ${query}`);
+  }
+  await game.page.click('#stopped a');
+  await game.page.waitForFunction(() => window.quelmoriaTimes && window.quelmoriaTimes.firstFrame,
+                                  null, {timeout: 60000});
+  assert.deepEqual(game.problems, []);
+});
+
+// Storage refused: the game plays, and the page says progress cannot be kept.
+test('a browser that refuses storage is told about', async () => {
+  const game = await openGame('?drive&scene=1&level=1', {
+    fresh: true,
+    init: () => {
+      indexedDB.open = () => { throw new DOMException('storage is turned off', 'SecurityError'); };
+    },
+  });
+  await game.load();
+  await game.page.waitForSelector('#storage.shown', {timeout: 10000});
+  assert.match(await game.page.textContent('#storage'), /cannot be kept in this browser/);
+  await game.frames(3);
+  assert.equal(await game.shown('Canvas/Briefing'), true, 'the game does not play');
+  // A tap puts the notice away.
+  await game.page.tap('#storage');
+  assert.equal(await game.page.isVisible('#storage'), false);
+  await game.page.close();
+});
+
+// Two tabs: the second waits and says the game is open elsewhere; it starts, with what the first
+// saved, once the first is closed.
+test('a second tab waits for the first instead of overwriting its save', async () => {
+  const first = await openGame('?drive&scene=1&level=1', {fresh: true});
+  await first.load();
+  await first.ask({cmd: 'prefs_set', key: 'total_coins', type: 'int', value: 4321});
+  await first.ask({cmd: 'frames', n: 2});
+  await first.page.evaluate(() => window.quelmoriaSavesSettled());
+
+  const second = await context.newPage();
+  await second.goto(baseUrl + '?drive&scene=1&level=1');
+  await second.waitForSelector('#elsewhere.shown', {timeout: 10000});
+  assert.match(await second.textContent('#elsewhere'), /open in another tab/);
+  await new Promise((r) => setTimeout(r, 1500));
+  assert.equal(await second.evaluate(() => !!window.Module.quelmoriaSavesSettled), false,
+               'the second tab loaded the game');
+
+  await first.page.close();
+  await second.waitForFunction(() => window.quelmoriaTimes && window.quelmoriaTimes.firstFrame,
+                               null, {timeout: 60000});
+  assert.equal(await second.isVisible('#elsewhere'), false);
+  const coins = JSON.parse(await second.evaluate(
+      () => window.quelmoriaDrive('{"cmd":"prefs","key":"total_coins"}')));
+  assert.equal(coins.value, 4321, 'the second tab does not see what the first saved');
 });

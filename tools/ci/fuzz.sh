@@ -20,4 +20,9 @@ run() {
 
 run scene_fuzz fuzz/scene.dict content/scenes/*.json content/templates/*.json tests/data/scenes/*.json
 run prefs_fuzz fuzz/prefs.dict fuzz/seeds/prefs/*
+run language_fuzz fuzz/language.dict content/lang/*.xml
+run arabic_fuzz fuzz/language.dict fuzz/seeds/arabic/*
+run purchase_fuzz fuzz/purchase.dict content/purchases.json fuzz/seeds/purchase/*
+run driver_fuzz fuzz/driver.dict fuzz/seeds/driver/*
+run build_list_fuzz fuzz/scene.dict content/build.json tests/data/build.json
 run ad_settings_fuzz fuzz/ads.dict fuzz/seeds/ads/*

@@ -36,16 +36,37 @@ if [ "${1:-}" = "--prefix" ]; then
   exit 0
 fi
 if [ -f "$prefix/.complete" ]; then
+  touch "$prefix/.used"
   echo "$prefix"
   exit 0
 fi
 
-# A failed build keeps its unpacked sources, so the next try starts where it stopped.
+# Two clones on one machine share the cache: one builds while the other waits for it, then
+# finds the prefix done.
+mkdir -p "$cache"
+exec 9>"$cache/.lock"
+if ! flock -n 9; then
+  echo "Waiting for another build of the web libraries to finish" >&2
+  flock 9
+fi
+if [ -f "$prefix/.complete" ]; then
+  touch "$prefix/.used"
+  echo "$prefix"
+  exit 0
+fi
+
+# The libraries are installed into a private folder that is moved into place when complete, so
+# no one ever sees a half-built prefix. A failed build keeps its unpacked sources (used only
+# under the lock), so the next try starts where it stopped.
+final_prefix="$prefix"
+prefix="$cache/stage-$key-$$"
+rm -rf "$cache"/stage-*  # under the lock, any other is left from a build that was killed
+trap 'rm -rf "$prefix"' EXIT
 work="$cache/work-$key"
 mkdir -p "$work" "$prefix"
 jobs="${JOBS:-$(nproc)}"
 log="$work/build.log"
-echo "Building the web libraries into $prefix (log: $log)" >&2
+echo "Building the web libraries into $final_prefix (log: $log)" >&2
 
 fetch() {  # package version folder
   [ -d "$work/$3" ] && return 0
@@ -136,10 +157,16 @@ step pugixml
 cmake_lib pugixml-1.13 -DPUGIXML_BUILD_TESTS=OFF
 
 rm -rf "$work"
-touch "$prefix/.complete"
-# Older builds (other versions, other keys) are of no more use.
-for old in "$cache"/libs-* "$cache"/work-*; do
-  [ "$old" = "$prefix" ] || rm -rf "$old"
+# Package and CMake files name the folder they were installed to: make them name the final one.
+grep -rlIZ -F "$prefix" "$prefix" | xargs -0 -r sed -i "s|$prefix|$final_prefix|g"
+touch "$prefix/.complete" "$prefix/.used"
+rm -rf "$final_prefix"  # what a build interrupted before this way of building left
+mv -T "$prefix" "$final_prefix"
+trap - EXIT
+# Builds for other versions or keys serve other clones; those unused for a fortnight go.
+for old in "$cache"/libs-*; do
+  [ "$old" = "$final_prefix" ] && continue
+  [ -n "$(find "$old" -maxdepth 1 \( -name .used -o -name .complete \) -mtime -14)" ] || rm -rf "$old"
 done
 echo "  done in $((SECONDS - started)) s" >&2
-echo "$prefix"
+echo "$final_prefix"

@@ -217,10 +217,34 @@ TEST(ArabicShaper, MixedArabicAndDigitsReadsRightToLeft) {
     EXPECT_EQ(engine::shape_arabic("لا", false, true), "\uFEFB");
     EXPECT_EQ(engine::shape_arabic("بَ", false, true), "\uFE8F");
     EXPECT_THAT(engine::shape_arabic("بَ", true, true), HasSubstr("\u064E"));
-    // Lines are laid out one by one; Latin text and bad UTF-8 pass through.
+    // Lines are laid out one by one; Latin text passes through.
     EXPECT_EQ(engine::shape_arabic("لا\nلا", false, true), "\uFEFB\n\uFEFB");
     EXPECT_EQ(engine::shape_arabic("OK", false, true), "OK");
-    EXPECT_EQ(engine::shape_arabic("\xC3(", false, true), "\xC3(");
+}
+
+// Bytes that are not UTF-8 are drawn as U+FFFD, one per broken piece, and never decode to
+// another character (an overlong NUL would otherwise end up in the drawn text).
+TEST(ArabicShaper, InvalidUtf8BecomesReplacementCharacters) {
+    const std::string r = "\uFFFD";
+    const struct {
+        const char* what;
+        std::string in, out;
+    } cases[] = {
+        {"valid two, three and four bytes", "\u00E9\u20AC\U0001F600", "\u00E9\u20AC\U0001F600"},
+        {"overlong NUL", "\xC0\x80", r + r},
+        {"overlong slash in three bytes", "\xE0\x80\xAF", r + r + r},
+        {"overlong in four bytes", "\xF0\x8F\xBF\xBF", r + r + r + r},
+        {"surrogate", "\xED\xA0\x80", r + r + r},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
+        {"lead byte F5", "\xF5\x80", r + r},
+        {"lone continuation", "\x80", r},
+        {"cut short before a letter", "\xC3(", r + "("},
+        {"three bytes of four: one piece", "\xF0\x9F\x98", r},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(engine::shape_arabic("a" + c.in + "b", false, true), "a" + c.out + "b");
+    }
 }
 
 }  // namespace
