@@ -41,6 +41,22 @@ bench: setup
 clean:
 	rm -rf $(BUILD)
 
+# --- Levels: the autoplay bot plays every level headless and fails when one cannot be won.
+# LEVELS="1 2 3" plays some, LEVELS=--sample the CI sample; levels-plot draws the curve and a
+# full run's results into tools/levels/curve.png (with Debian's python3 and python3-matplotlib).
+LEVELS ?=
+LEVEL_JOBS ?= $(JOBS)
+.PHONY: levels-check levels-plot
+
+levels-check: build
+	python3 tools/levels/autoplay.py -j $(LEVEL_JOBS) --binary $(BUILD)/quelmoria $(LEVELS)
+
+levels-plot: build
+	@$(MAKE) --no-print-directory setup PACKAGES=python3-matplotlib
+	python3 tools/levels/autoplay.py -j $(LEVEL_JOBS) --binary $(BUILD)/quelmoria \
+	  --json $(BUILD)/levels.json
+	/usr/bin/python3 tools/levels/plot_curve.py $(BUILD)/levels.json tools/levels/curve.png
+
 # --- Probes: sanitizers, fuzzers, CI checks ------------------------------------------------
 # One instrumented clang build (ASan, UBSan and libFuzzer's coverage hooks) in build-asan serves
 # both the test suite and the fuzz targets.

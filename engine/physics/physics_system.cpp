@@ -634,6 +634,9 @@ void PhysicsSystem::deliver_events() {
         if (!ca || !cb) continue;
         if ((ra->rb && ra->rb == rb->rb) || &ca->node() == &cb->node()) continue;
         if (e.trigger && !ra->rb && !rb->rb && !ra->moved && !rb->moved) continue;
+        // A node destroyed before this step (by an earlier step of the frame) keeps its body
+        // until the end of the frame, but it no longer meets anything.
+        if (ca->node().destroyed() || cb->node().destroyed()) continue;
         auto side = [&](const BodyRec& self, Collider* mine, const BodyRec& peer,
                         Collider* theirs) {
             SceneNode* other = &theirs->node();
@@ -645,13 +648,16 @@ void PhysicsSystem::deliver_events() {
         side(*ra, ca, *rb, cb);
         side(*rb, cb, *ra, ca);
     }
+    // The step's contacts are facts: a receiver destroying the other side (a bullet ending
+    // itself on impact) does not take the contact from the receivers after it. A receiver
+    // that is itself destroyed or made inactive hears nothing more.
     for (const Delivery& d : out) {
         SceneNode* to = d.to.get();
         if (!to || !to->active_in_hierarchy()) continue;
         const size_t count = to->script_slots().size();
         for (size_t i = 0; i < count; ++i) {
             SceneNode* other = d.other.get();
-            if (!other || other->destroyed() || !to->active_in_hierarchy()) break;
+            if (!other || !to->active_in_hierarchy()) break;
             NodeScript* s = to->script_slots()[i].get();
             if (s->destroyed() || !s->is_active_and_enabled()) continue;
             if (d.trigger) {

@@ -22,7 +22,9 @@
 //    on_contact_enter(other) runs the same way for solid contacts, where `other` is the other
 //    side's Rigidbody node, or its collider's node when it has none. Once per entry. Pairs
 //    within one Rigidbody or one node are silent, and so are two static colliders neither of
-//    which has ever moved (level scenery placed overlapping).
+//    which has ever moved (level scenery placed overlapping). Every receiver of a step's
+//    contact gets it, even when an earlier receiver destroyed the other side; a node destroyed
+//    before the step meets nothing.
 #include <cstdint>
 #include <optional>
 #include <vector>

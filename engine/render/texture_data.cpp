@@ -246,6 +246,25 @@ Image switch_off() {
     return toggle(false);
 }
 
+// Four corner brackets on transparent, red with a dark rim so they read on sky and ground alike:
+// a frame that marks what it surrounds and leaves it in view.
+Image lock_frame() {
+    const int size = 128;
+    const float arm = size * 0.3f, thick = 7, rim = 2;
+    Canvas c(size, size);
+    c.fill([&](int x, int y) {
+        // Distances from the nearest corner along both edges.
+        const float px = std::min(x + 0.5f, size - x - 0.5f);
+        const float py = std::min(y + 0.5f, size - y - 0.5f);
+        const bool along_x = py < thick + rim && px < arm + rim;
+        const bool along_y = px < thick + rim && py < arm + rim;
+        if (!along_x && !along_y) return glm::vec4(0);
+        const bool core = (py < thick && px < arm) || (px < thick && py < arm);
+        return core ? glm::vec4(1, 0.22f, 0.12f, 1) : glm::vec4(0.1f, 0.02f, 0.02f, 0.8f);
+    });
+    return c.image;
+}
+
 // Cloud density in alpha over white, for the sky: tiling, mostly clear with soft puffs.
 Image clouds() {
     const int size = 256;
@@ -287,6 +306,7 @@ const Builtin kBuiltins[] = {
     {"camo", camo},
     {"crosshair", crosshair},
     {"scope_mask", scope_mask},
+    {"lock_frame", lock_frame},
     {"circle", circle},
     {"clouds", clouds},
     {"switch_on", switch_on},

@@ -11,6 +11,7 @@
 //   "camo"         tiling four-tone olive camouflage
 //   "crosshair"    a black scope reticle (posts, fine cross, mil-dots) on transparent
 //   "scope_mask"   black with a soft transparent circle: the scope's field of view
+//   "lock_frame"   four red corner brackets on transparent: a marker framing a locked target
 //   "circle"       a white disc with a soft edge on transparent
 //   "clouds"       tiling cloud density in alpha over white (the sky's clouds)
 #include <string>

@@ -107,6 +107,7 @@ inline constexpr const char* Push_Ad_Data = "Push_Ad_Data";
 // Process-wide values of those scripts, as "Class.field".
 namespace statics {
 inline constexpr const char* MouseLook_AI_is_over = "MouseLook_AI.is_over";
+inline constexpr const char* enemy_spawner_max_rockets = "enemy_spawner.max_rockets";
 inline constexpr const char* preloadingscene_ignore_country = "preloadingscene.ignore_country";
 inline constexpr const char* read_date_dev_release = "read_date.dev_release";
 }  // namespace statics

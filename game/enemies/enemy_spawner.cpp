@@ -9,6 +9,8 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/core/names.h"
+#include "game/core/rocket_allowance.h"
+#include "game/core/saturating.h"
 #include "game/enemies/soldier_support.h"
 #include "game/level/GameManager.h"
 #include "game/level/InGameGUI.h"
@@ -17,7 +19,6 @@
 namespace game {
 
 namespace {
-constexpr const char* kSavedMissiles = "saved_missiles";
 constexpr int kSmallestWave = 3;
 constexpr int kFirstCountedFrame = 5;  // the first four frames after start are skipped
 }  // namespace
@@ -30,7 +31,7 @@ void enemy_spawner::on_create() {
         gui_script = gui->get_script<InGameGUI>();
     else
         engine::log_info("enemy spawner::: issue in finding ingamegui script");
-    max_rockets += store.get_int(kSavedMissiles, 0);
+    max_rockets = saturating_add(max_rockets, store.get_int(kSavedMissiles, 0));
 }
 
 void enemy_spawner::on_start() {

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/core/names.h"
+#include "game/core/saturating.h"
 #include "game/core/script_support.h"
 #include "game/enemies/fire_support.h"
 #include "game/level/GameManager.h"
@@ -34,7 +35,7 @@ void player_damage_controller::on_start() {
     if (armour != -1) {
         // The armour serves one level only.
         const std::string count_key = "shield_" + std::to_string(armour);
-        prefs.set_int(count_key, std::max(0, prefs.get_int(count_key, 0) - 1));
+        prefs.set_int(count_key, std::max(0, saturating_sub(prefs.get_int(count_key, 0), 1)));
         prefs.set_int("armour_selected", -1);
     }
     can_damage = true;

@@ -43,7 +43,14 @@ std::optional<double> number_field(const engine::SceneNode& node, std::string_vi
                                    std::string_view field) {
     const engine::TypeInfo* type = engine::find_type(type_name);
     if (!type) return std::nullopt;
-    const engine::NodeScript* script = node.get_script(*type);
+    // A projectile that ended itself on this contact still carries its values until the end
+    // of the frame, and the contact is read with them.
+    const engine::NodeScript* script = nullptr;
+    for (const auto& s : node.script_slots())
+        if (s->type().is_a(*type)) {
+            script = s.get();
+            break;
+        }
     const engine::FieldInfo* info = script ? type->field(field) : nullptr;
     if (!info) return std::nullopt;
     const engine::json value = info->get(*script);

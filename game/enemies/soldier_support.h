@@ -21,7 +21,8 @@ bool template_exists(const engine::NodeScript& script, std::string_view field,
 glm::vec3 move_towards(const glm::vec3& from, const glm::vec3& to, float step);
 // Turns a node about the vertical axis to face a point.
 void face_horizontally(engine::SceneNode& node, const glm::vec3& point);
-// A number field of the script registered as `type_name` on the node, if there is one.
+// A number field of the script registered as `type_name` on the node, if there is one (a
+// script destroyed this frame still counts: it is read while its node's contacts are).
 std::optional<double> number_field(const engine::SceneNode& node, std::string_view type_name,
                                    std::string_view field);
 // Sets the aim point of a freshly cloned projectile: the "target" field of the first script

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
+#include "game/core/rocket_allowance.h"
 #include "game/level/level_support.h"
 #include "game/progress/menu_support.h"
 
@@ -13,7 +14,7 @@ void show_values::on_create() {
     coins_count = engine::prefs().get_int("total_coins");
     airstrike = engine::prefs().get_int("air_strike_count");
     medic = engine::prefs().get_int("medic_pack_count");
-    rocket = engine::prefs().get_int("rocket_count");
+    rocket = next_rocket_allowance();
     show();
 }
 
@@ -30,7 +31,7 @@ void show_values::show() {
             value = airstrike = engine::prefs().get_int("air_strike_count");
             break;
         case value_type::rocket:
-            value = rocket = engine::prefs().get_int("rocket_count");
+            value = rocket = next_rocket_allowance();
             break;
         case value_type::stars:
             value = total_str = menu::star_total();

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/core/names.h"
+#include "game/core/rocket_allowance.h"
 #include "game/core/saturating.h"
 #include "game/core/script_support.h"
 #include "game/level/GameManager.h"
@@ -102,6 +103,13 @@ void store_selection::buy_air_strike_pack(const engine::NodeRef& offer) {
     buy_items(offer, "air_strike_count", total_air_strike_pack);
 }
 
+// Rockets bought join "saved_missiles", the rockets every level's launcher loads on top of its
+// allowance.
+void store_selection::buy_rocket_pack(const engine::NodeRef& offer) {
+    int saved = 0;
+    buy_items(offer, kSavedMissiles, saved);
+}
+
 void store_selection::buy_armour_pack(const engine::NodeRef& offer) {
     const purchase_meta* meta = offer_of(offer);
     if (!meta) return;
@@ -177,6 +185,7 @@ ENGINE_REGISTER(store_selection, engine::NodeScript) {
     r.method<&store_selection::buy_medic_pack>("buy_medic_pack");
     r.method<&store_selection::buy_air_strike_pack>("buy_air_strike_pack");
     r.method<&store_selection::buy_armour_pack>("buy_armour_pack");
+    r.method<&store_selection::buy_rocket_pack>("buy_rocket_pack");
     r.method<&store_selection::play_btn_pressed>("play_btn_pressed");
     r.method<&store_selection::back_pressed>("back_pressed");
     r.method<&store_selection::open_nec_panel>("open_nec_panel");

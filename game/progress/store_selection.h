@@ -27,6 +27,7 @@ class store_selection : public engine::NodeScript {
     void buy_medic_pack(const engine::NodeRef& offer);
     void buy_air_strike_pack(const engine::NodeRef& offer);
     void buy_armour_pack(const engine::NodeRef& offer);
+    void buy_rocket_pack(const engine::NodeRef& offer);
     void play_btn_pressed();
     void back_pressed();
     void open_nec_panel();

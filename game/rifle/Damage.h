@@ -44,7 +44,10 @@ class Damage : public engine::NodeScript {
 
   private:
     void explode();
-    bool ended_ = false;  // one end per projectile, however many contacts follow
+    engine::SceneNode* soldier_taking(engine::SceneNode& other) const;
+    bool ended_ = false;              // one end per projectile, however many contacts follow
+    const void* struck_ = nullptr;    // the soldier's body it struck, which its blast spares
+    engine::NodeRef struck_soldier_;  // and that soldier, spared the warning of a strong hit
 };
 
 }  // namespace game

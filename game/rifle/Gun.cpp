@@ -48,10 +48,11 @@ constexpr float kImpactLift = 0.05f;  // dust starts just off the surface, not i
 
 }  // namespace
 
-Gun::ShotKind Gun::classify(bool hit, bool blocker, bool target, int points) {
+Gun::ShotKind Gun::classify(bool hit, bool blocker, bool target, int points, bool soldier) {
     if (!hit) return ShotKind::Nothing;
     if (blocker) return ShotKind::Blocker;
     if (target) return points >= kGoldenPoints ? ShotKind::Golden : ShotKind::Target;
+    if (soldier) return ShotKind::Soldier;
     return ShotKind::Other;
 }
 
@@ -132,7 +133,8 @@ void Gun::Shoot() {
     }
 
     const bool is_blocker = hit_node && hit_node->compare_tag(tags::blocker);
-    const ShotKind kind = classify(hit_node != nullptr, is_blocker, is_target, points);
+    const bool is_soldier = hit_node && hit_node->compare_tag(tags::enemy_soldier);
+    const ShotKind kind = classify(hit_node != nullptr, is_blocker, is_target, points, is_soldier);
     if (cam) {
         const engine::SceneNode* muzzle = golden_bullet_pos.get();
         play_shot_effects(kind, muzzle ? muzzle->transform().position() : ray.origin,
@@ -165,8 +167,14 @@ void Gun::Shoot() {
         case ShotKind::Target:
             engine::world().send(hit_node, msg::bullet_hit_score, points);
             break;
+        case ShotKind::Soldier:
+            // A live soldier in the sights is a hit, not a miss: the physical bullet flies
+            // on to deal it, and the shot spent still counts towards the level's end.
+            fire_physical_bullet();
+            if (InGameGUI* gui = level_controller.get(); gui && !gui->is_game_ended)
+                gui->check_game_condition();
+            break;
         case ShotKind::Other:
-            // A soldier is such a hit too: only the physical bullet can reach it.
             fire_physical_bullet();
             ++bullet_missed;
             if (engine::SceneNode* voice = tagged(tags::interactive_sound))

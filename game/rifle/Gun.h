@@ -34,8 +34,8 @@ class Gun : public engine::NodeScript {
     static inline bool Zooming = false;
 
     // What a shot did, in the order the rules test it.
-    enum class ShotKind { Nothing, Blocker, Golden, Target, Other };
-    static ShotKind classify(bool hit, bool blocker, bool target, int points);
+    enum class ShotKind { Nothing, Blocker, Golden, Target, Soldier, Other };
+    static ShotKind classify(bool hit, bool blocker, bool target, int points, bool soldier = false);
     // Field of view through the scope: 40 less the slider's share of the zoom power, never
     // below 5.
     static float scope_field_of_view(float slider_value, float zoom_threshold);

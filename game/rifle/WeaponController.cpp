@@ -1,5 +1,7 @@
 #include "game/rifle/WeaponController.h"
 
+#include <string>
+
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -15,6 +17,7 @@ namespace game {
 namespace {
 constexpr float kAimReach = 1500;
 constexpr int kWeapons = 2;
+constexpr float kEmptyFade = 0.4f;  // share of its strength the fire control keeps when empty
 }  // namespace
 
 namespace {
@@ -31,6 +34,22 @@ void WeaponController::on_start() {
         if (!is_under(node(), cam->root())) node().set_parent(cam, false);
     if (engine::SceneNode* btn = engine::world().find_name("fire_btn"))
         fire_btn = btn->get_script<engine::Image>();
+    if (engine::Image* btn = fire_btn.get()) {
+        fire_colour_ = btn->color;
+        if (engine::SceneNode* n = btn->node().find_descendant("Label"))
+            launch_label_ = n->get_script<engine::Text>();
+        if (engine::SceneNode* n = btn->node().find_descendant("Rockets"))
+            rockets_text_ = n->get_script<engine::Text>();
+        if (engine::SceneNode* n = btn->node().find_descendant("No rockets")) no_rockets_label_ = n;
+    }
+    if (!change_weapon)
+        if (engine::SceneNode* sw = engine::world().find_name("change_weapon"))
+            change_weapon = sw->get_script<engine::Image>();
+    if (engine::Image* sw = change_weapon.get())
+        if (auto* button = sw->node().get_script<engine::Button>()) {
+            switch_button_ = button;
+            switch_listener_ = button->add_listener([this] { switch_pressed(); });
+        }
     CurrentWeapon = 1;
     for (int i = 0; i < static_cast<int>(weapon_models.size()); ++i)
         show_model(i, i == CurrentWeapon);
@@ -47,7 +66,44 @@ void WeaponController::on_start() {
     raycasting_screen_vector = {screen_width_mid, screen_height_mid, 0};
 }
 
+void WeaponController::on_destroy() {
+    if (engine::Button* button = switch_button_.get()) button->remove_listener(switch_listener_);
+}
+
+void WeaponController::switch_pressed() {
+    const InGameGUI* gui = gui_script.get();
+    if (is_active_and_enabled() && gui && gui->Mode == 0 && gui->can_fire) switch_weapon();
+}
+
+// An empty rocket launcher says so on the fire control, so a press that does nothing is not a
+// mystery; a full one counts its rockets there.
+void WeaponController::show_fire_state() {
+    const WeaponLauncher* launcher = nullptr;
+    if (CurrentWeapon >= 0 && CurrentWeapon < static_cast<int>(WeaponLists.size()))
+        if (const engine::SceneNode* n = WeaponLists[static_cast<size_t>(CurrentWeapon)].get())
+            launcher = n->get_script<WeaponLauncher>();
+    const bool rockets = launcher && launcher->is_rocket_launcher;
+    const bool empty = rockets && launcher->rockets_remaining < 1;
+    if (engine::Text* label = launch_label_.get(); label && label->node().active_self() == empty)
+        label->node().set_active(!empty);
+    set_active(no_rockets_label_, empty);
+    if (engine::Text* count = rockets_text_.get()) {
+        if (count->node().active_self() != (rockets && !empty))
+            count->node().set_active(rockets && !empty);
+        if (rockets && !empty) {
+            const std::string shown = std::to_string(launcher->rockets_remaining);
+            if (count->text != shown) count->text = shown;
+        }
+    }
+    if (engine::Image* btn = fire_btn.get()) {
+        glm::vec4 colour = fire_colour_;
+        if (empty) colour.w *= kEmptyFade;
+        if (btn->color != colour) btn->color = colour;
+    }
+}
+
 void WeaponController::on_update() {
+    show_fire_state();
     InGameGUI* gui = gui_script.get();
     if (!gui || gui->Mode != 0 || !gui->can_fire) return;
     if (CurrentWeapon == 1) {

@@ -16,6 +16,7 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect.h"
 #include "game/core/names.h"
+#include "game/core/rocket_allowance.h"
 #include "game/core/script_support.h"
 #include "game/level/InGameGUI.h"
 #include "game/progress/GameManager1.h"
@@ -51,13 +52,6 @@ float cosine(const glm::vec3& a, const glm::vec3& b) {
 
 }  // namespace
 
-int WeaponLauncher::rocket_allowance() {
-    const engine::StaticValueInfo* v = engine::find_static_value("enemy_spawner.max_rockets");
-    if (!v) return 0;
-    const engine::json j = v->get();
-    return j.is_number_integer() ? j.get<int>() : 0;
-}
-
 void WeaponLauncher::on_start() {
     if (!Owner) Owner = node().root();
     audio = node().get_script<engine::AudioSource>();
@@ -65,7 +59,7 @@ void WeaponLauncher::on_start() {
     if (engine::SceneNode* gui = tagged(tags::ingamegui)) {
         gui_script = gui->get_script<InGameGUI>();
         if (is_rocket_launcher) {
-            rockets_remaining = rocket_allowance();
+            rockets_remaining = game::rocket_allowance();
             if (InGameGUI* g = gui_script.get()) g->rocket_remaining = rockets_remaining;
         }
     }
@@ -79,7 +73,14 @@ void WeaponLauncher::on_start() {
 }
 
 void WeaponLauncher::Shoot() {
-    if (is_rocket_launcher && rockets_remaining < 1) return;
+    if (is_rocket_launcher && rockets_remaining < 1) {
+        // A held trigger clicks at the pace it would fire.
+        if (now() > nextFireTime + FireRate) {
+            nextFireTime = now() + FireRate;
+            play(SoundEmpty);
+        }
+        return;
+    }
     if (InfinityAmmo) {
         Ammo = 1;
     } else if (Ammo < 1) {
@@ -307,6 +308,7 @@ ENGINE_REGISTER(WeaponLauncher, engine::NodeScript) {
     r.field("SoundGun", &WeaponLauncher::SoundGun);
     r.field("SoundReloading", &WeaponLauncher::SoundReloading);
     r.field("SoundReloaded", &WeaponLauncher::SoundReloaded);
+    r.field("SoundEmpty", &WeaponLauncher::SoundEmpty);
     r.field("is_rocket_launcher", &WeaponLauncher::is_rocket_launcher);
     r.field("player_bullet", &WeaponLauncher::player_bullet);
     r.field("timetolockcount", &WeaponLauncher::timetolockcount);

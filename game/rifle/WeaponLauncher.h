@@ -52,6 +52,8 @@ class WeaponLauncher : public engine::NodeScript {
     std::vector<engine::ClipRef> SoundGun;
     engine::ClipRef SoundReloading;
     engine::ClipRef SoundReloaded;
+    // The dry click of a rocket launcher whose rockets are spent, at most once per shot's time.
+    engine::ClipRef SoundEmpty;
     bool is_rocket_launcher = false;
     engine::TemplateRef player_bullet;
 
@@ -68,9 +70,6 @@ class WeaponLauncher : public engine::NodeScript {
     engine::ScriptRef<InGameGUI> gui_script;
     float screen_width_mid = 0, screen_height_mid = 0;
     int muzzle_waiter = 0, shell_waiter = 0, currentOuter = 0;
-
-    // The process-wide rocket allowance, "enemy_spawner.max_rockets"; 0 when it is unknown.
-    static int rocket_allowance();
 
     void Shoot();
     void increase_rockets(int n) { rockets_remaining += n; }

@@ -14,6 +14,9 @@ constexpr double kLifetime = 2;               // seconds, for a bullet that neve
 constexpr int kDamage = 2;                    // the receiver ignores the value
 constexpr uint32_t kPassLayers = ~(1u << 8);  // its own layer (bullets, shells) is ignored
 constexpr float kInside = 0.03f;
+// A bullet placed on its target reads back its world position through the transform's float
+// arithmetic, which may miss the target by a rounding step: this near counts as arrived.
+constexpr float kArrived = 1e-3f;
 }  // namespace
 
 void player_bullet_mover::on_start() {
@@ -22,9 +25,15 @@ void player_bullet_mover::on_start() {
 }
 
 void player_bullet_mover::on_update() {
+    // Stopped inside a hit volume: it waits there for the physics step that sees the touch,
+    // which a frame may not have.
+    if (lodged_) return;
     const glm::vec3 pos = transform().position();
-    if (pos == target) engine::world().destroy(&node());
     const glm::vec3 to = target - pos;
+    if (glm::length(to) <= kArrived) {
+        engine::world().destroy(&node());
+        return;
+    }
     const float step = kSpeed * static_cast<float>(engine::game_time().delta_time());
     const float dist = glm::length(to);
     glm::vec3 next = dist <= step || dist == 0 ? target : pos + to / dist * step;
@@ -34,8 +43,10 @@ void player_bullet_mover::on_update() {
     if (dist > 0) {
         const glm::vec3 dir = to / dist;
         const auto hit = engine::raycast(pos, dir, glm::distance(pos, next), kPassLayers);
-        if (hit && hit->node && hit->node->compare_tag(tags::Enemy))
+        if (hit && hit->node && hit->node->compare_tag(tags::Enemy)) {
             next = hit->point + dir * kInside;
+            lodged_ = true;
+        }
     }
     transform().set_position(next);
 }

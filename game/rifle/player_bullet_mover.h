@@ -16,6 +16,9 @@ class player_bullet_mover : public engine::NodeScript {
     void on_start() override;
     void on_update() override;
     void on_trigger_enter(engine::SceneNode& other) override;
+
+  private:
+    bool lodged_ = false;
 };
 
 }  // namespace game

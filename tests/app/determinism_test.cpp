@@ -20,7 +20,7 @@ namespace {
 
 // The hash of the run below with seed 7. When a change alters play on purpose, replace it
 // with the value the failing test prints.
-constexpr uint64_t kLevelRunHash = 0xf3cf15ddf6148dfc;
+constexpr uint64_t kLevelRunHash = 0xe51429ccb8b2063d;
 
 constexpr int kLevel = 4;  // windy, so the seed reaches the wind as well as the aim noise
 

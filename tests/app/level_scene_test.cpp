@@ -96,6 +96,28 @@ class LevelProcess {
     test::GameProcess game_;
 };
 
+void ask_touch(LevelProcess& game, const char* phase, const json& at, int id) {
+    game.ask({{"cmd", "touch"}, {"phase", phase}, {"x", at["x"]}, {"y", at["y"]}, {"id", id}});
+}
+
+// Turns the player's view, held still, onto a world point, and lets the view settle.
+void aim_at(LevelProcess& game, const json& at) {
+    for (const char* field : {"noiseX", "noiseY", "noisedeltaX", "noisedeltaY"})
+        game.set("Player", "MouseLook", field, 0);
+    const json eye = game.ask({{"cmd", "node"}, {"tag", "MainCamera"}})["position"];
+    const double dx = at[0].get<double>() - eye[0].get<double>();
+    const double dy = at[1].get<double>() - eye[1].get<double>();
+    const double dz = at[2].get<double>() - eye[2].get<double>();
+    constexpr double kDegrees = 180.0 / 3.14159265358979;
+    const double yaw = std::atan2(dx, dz) * kDegrees;
+    const double pitch = std::atan2(dy, std::hypot(dx, dz)) * kDegrees;
+    for (const char* field : {"rotationX", "rotationXtemp"})
+        game.set("Player", "MouseLook", field, yaw);
+    for (const char* field : {"rotationY", "rotationYtemp"})
+        game.set("Player", "MouseLook", field, pitch);
+    game.frames(120);
+}
+
 const std::string kBriefing = "Canvas/Briefing";
 const std::string kStart = "Canvas/Briefing/Panel/Start";
 const std::string kHud = "Canvas/HUD";
@@ -210,33 +232,58 @@ TEST(LevelScene, TheRifleBringsDownASoldier) {
     game.frames(3);
     game.press(kStart);
     game.frames(60);
-    for (const char* field : {"noiseX", "noiseY", "noisedeltaX", "noisedeltaY"})
-        game.set("Player", "MouseLook", field, 0);
     const std::vector<std::string> soldiers = game.tagged("enemy_soldier");
     ASSERT_EQ(soldiers.size(), 1u);
-    const json eye = game.ask({{"cmd", "node"}, {"tag", "MainCamera"}})["position"];
-    const json head =
-        game.ask({{"cmd", "node"}, {"path", soldiers[0] + "/Head volume"}})["position"];
-    const double dx = head[0].get<double>() - eye[0].get<double>();
-    const double dy = head[1].get<double>() - eye[1].get<double>();
-    const double dz = head[2].get<double>() - eye[2].get<double>();
-    constexpr double kDegrees = 180.0 / 3.14159265358979;
-    const double yaw = std::atan2(dx, dz) * kDegrees;
-    const double pitch = std::atan2(dy, std::hypot(dx, dz)) * kDegrees;
-    for (const char* field : {"rotationX", "rotationXtemp"})
-        game.set("Player", "MouseLook", field, yaw);
-    for (const char* field : {"rotationY", "rotationYtemp"})
-        game.set("Player", "MouseLook", field, pitch);
-    game.frames(120);
+    aim_at(game, game.ask({{"cmd", "node"}, {"path", soldiers[0] + "/Head volume"}})["position"]);
     game.press("Canvas/HUD/Shoot");
     // The shot alarms it; the physical bullet, about 30 m off, ends it.
     game.frames(30);
     EXPECT_EQ(game.get_at(soldiers[0], "enemy_controller", "current_animation"), "death");
+    // The bullet's own "damage" (200) and the soldier's rule for a bullet body (50) both land.
+    EXPECT_EQ(game.get_at(soldiers[0], "enemy_controller", "health_value"), -150);
+    // A hit on a soldier is not a miss.
+    EXPECT_EQ(game.get_at("Player/Main Camera/Score popup", "WorldText", "text"), "");
+    EXPECT_EQ(game.gui("current_score"), 0);
     EXPECT_EQ(game.tagged("dead_soldier"), soldiers);
     EXPECT_EQ(game.tagged("enemy_soldier"), std::vector<std::string>{});
     game.frames(250);
     EXPECT_EQ(game.tagged("dead_soldier"), std::vector<std::string>{});  // removed after 4 s
     EXPECT_EQ(game.errors(), std::vector<std::string>{});
+}
+
+// The bullet flies 3.3 m a frame and a frame need not hold a physics step: whichever frame it
+// reaches a soldier 50 m out on, the soldier falls.
+TEST(LevelScene, TheRifleBringsDownAFarSoldierWhicheverFrameItsBulletArrives) {
+    for (int wait = 0; wait < 6; ++wait) {
+        SCOPED_TRACE("shot after " + std::to_string(wait) + " more frames");
+        LevelProcess game(8);
+        game.frames(3);
+        game.press(kStart);
+        game.frames(60);
+        for (const char* field : {"noiseX", "noiseY", "noisedeltaX", "noisedeltaY"})
+            game.set("Player", "MouseLook", field, 0);
+        const std::vector<std::string> soldiers = game.tagged("enemy_soldier");
+        ASSERT_FALSE(soldiers.empty());
+        const json eye = game.ask({{"cmd", "node"}, {"tag", "MainCamera"}})["position"];
+        const json body =
+            game.ask({{"cmd", "node"}, {"path", soldiers[0] + "/Body volume"}})["position"];
+        const double dx = body[0].get<double>() - eye[0].get<double>();
+        const double dy = body[1].get<double>() + 0.3 - eye[1].get<double>();
+        const double dz = body[2].get<double>() - eye[2].get<double>();
+        ASSERT_GT(std::hypot(dx, dz), 45);
+        constexpr double kDegrees = 180.0 / 3.14159265358979;
+        const double yaw = std::atan2(dx, dz) * kDegrees;
+        const double pitch = std::atan2(dy, std::hypot(dx, dz)) * kDegrees;
+        for (const char* field : {"rotationX", "rotationXtemp"})
+            game.set("Player", "MouseLook", field, yaw);
+        for (const char* field : {"rotationY", "rotationYtemp"})
+            game.set("Player", "MouseLook", field, pitch);
+        game.frames(120 + wait);
+        game.press("Canvas/HUD/Shoot");
+        game.frames(40);
+        const std::vector<std::string> fallen = game.tagged("dead_soldier");
+        EXPECT_NE(std::find(fallen.begin(), fallen.end(), soldiers[0]), fallen.end());
+    }
 }
 
 TEST(LevelScene, FirstLevelIsWonAndItsStarsAreStored) {
@@ -359,6 +406,84 @@ TEST(LevelScene, PauseResumeAndRestartLeaveTimeRunning) {
     game.press(kStart);
     EXPECT_EQ(game.time_scale(), 1.0);
     EXPECT_EQ(game.gui("Mode"), 0);
+    EXPECT_EQ(game.errors(), std::vector<std::string>{});
+}
+
+// Level 6 hands the player the launcher weapons: a finger switches them on the switch control,
+// an empty rocket launcher says so and clicks dry, and rockets bought are loaded.
+TEST(LevelScene, LauncherWeaponsAnswerTheFingerAndTheRocketsBought) {
+    LevelProcess game(6);
+    // Screen points (origin bottom-left) of the switch and fire controls on a 1280 x 720 screen.
+    const json switch_at = {{"x", 1015}, {"y", 370}}, fire_at = {{"x", 1150}, {"y", 370}};
+    auto tap = [&](const json& at, int id, int held_frames) {
+        ask_touch(game, "began", at, id);
+        game.frames(held_frames);
+        ask_touch(game, "ended", at, id);
+        game.frames(2);
+    };
+    auto weapon = [&] {
+        return game
+            .ask({{"cmd", "get"},
+                  {"type", "WeaponController"},
+                  {"script", "WeaponController"},
+                  {"field", "CurrentWeapon"}})["value"]
+            .get<int>();
+    };
+    const std::string fire = "Level 6/Launcher controls/fire_btn/";
+    auto start = [&] {
+        game.frames(3);
+        game.press(kStart);
+        game.frames(60);
+    };
+    start();
+    ASSERT_EQ(weapon(), 1);
+    tap(switch_at, 0, 2);
+    EXPECT_EQ(weapon(), 0) << "the switch control takes a tap";
+    EXPECT_TRUE(game.shown(fire + "No rockets"));
+    EXPECT_FALSE(game.shown(fire + "Label"));
+    tap(fire_at, 1, 30);
+    const json sounds = game.ask({{"cmd", "sounds"}, {"since", 0}})["sounds"];
+    bool clicked = false;
+    for (const json& s : sounds) clicked = clicked || s["clip"] == "sfx/launcher_empty";
+    EXPECT_TRUE(clicked) << "an empty launcher clicks dry: " << sounds.dump();
+
+    // Rockets bought in the store are loaded at the next start of a level.
+    game.ask({{"cmd", "prefs_set"}, {"key", "saved_missiles"}, {"type", "int"}, {"value", 2}});
+    game.ask({{"cmd", "load"}, {"scene", "1"}});
+    start();
+    tap(switch_at, 0, 2);
+    ASSERT_EQ(weapon(), 0);
+    EXPECT_FALSE(game.shown(fire + "No rockets"));
+    EXPECT_EQ(game.text(fire + "Rockets"), "2");
+    tap(fire_at, 1, 2);
+    EXPECT_EQ(game.text(fire + "Rockets"), "1");
+    EXPECT_EQ(game.gui("rocket_remaining"), 1);
+    EXPECT_EQ(game.errors(), std::vector<std::string>{});
+}
+
+// Level 3's armed jeep is armoured: it shows no health, a rifle shot at it is a wasted one
+// (as at any scenery that stops a shot), and it stays.
+TEST(LevelScene, TheArmedJeepIsArmouredScenery) {
+    LevelProcess game(3);
+    game.frames(3);
+    game.press(kStart);
+    game.frames(60);
+    const std::string jeep = "Level 3/Armed jeep 1";
+    const json node = game.ask({{"cmd", "node"}, {"path", jeep}});
+    EXPECT_EQ(node["scripts"], json::array({"BoxCollider"}));
+    json centre = node["position"];
+    centre[1] = 1.2;
+    aim_at(game, centre);
+    game.press("Canvas/HUD/Shoot");
+    game.frames(5);
+    EXPECT_EQ(game.get_at("Player/Main Camera/Score popup", "WorldText", "text"),
+              "You have Missed");
+    // The shot struck the jeep: its dust rises there.
+    const json dust = game.ask({{"cmd", "node"}, {"name", "fx_dust"}})["position"];
+    EXPECT_LT(std::hypot(dust[0].get<double>() - centre[0].get<double>(),
+                         dust[2].get<double>() - centre[2].get<double>()),
+              3.5);
+    EXPECT_EQ(game.ask({{"cmd", "node"}, {"path", jeep}})["activeInHierarchy"], true);
     EXPECT_EQ(game.errors(), std::vector<std::string>{});
 }
 

@@ -216,6 +216,25 @@ test('level 1 is played by touch, drawn, and its reward survives a reload', asyn
   assert.deepEqual(game.problems, []);
 });
 
+test('level 6: a finger switches the launcher weapons and the empty launcher says so', async () => {
+  const game = await openGame('?drive&scene=1&level=6');
+  await game.load();
+  await game.frames(3);
+  await game.tap('Canvas/Briefing/Panel/Start');
+  await game.frames(60);
+  const weapon = async () => (await game.ask({
+    cmd: 'get', type: 'WeaponController', script: 'WeaponController', field: 'CurrentWeapon',
+  })).value;
+  assert.equal(await weapon(), 1);
+  const controls = 'Level 6/Launcher controls/';
+  await game.tap(controls + 'change_weapon');
+  assert.equal(await weapon(), 0, 'the switch tap did not reach the weapons');
+  assert.equal(await game.shown(controls + 'fire_btn/No rockets'), true);
+  await game.tap(controls + 'change_weapon');
+  assert.equal(await weapon(), 1);
+  assert.deepEqual(game.problems, []);
+});
+
 test('the page in real time: size, first frame and frame rate', async (t) => {
   const game = await openGame('?scene=1&level=1');
   const began = Date.now();

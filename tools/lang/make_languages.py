@@ -166,6 +166,17 @@ TEXTS = {
         "Ein Luftangriff feuert für dich einen goldenen Schuss auf das nächste Ziel.",
         "Um ataque aéreo dispara um tiro dourado no alvo mais próximo por você.",
         "الضربة الجوية تطلق رصاصة ذهبية على أقرب هدف نيابة عنك."),
+    "ROCKETS": ("COHETES", "ROQUETTES", "RAKETEN", "FOGUETES", "الصواريخ"),
+    "NO ROCKETS": ("SIN COHETES", "PLUS DE ROQUETTES", "KEINE RAKETEN", "SEM FOGUETES",
+                   "لا صواريخ"),
+    "Rockets for the launcher: those you buy are loaded in every level with a rocket launcher.": (
+        "Cohetes para el lanzador: los que compres se cargan en cada nivel con lanzacohetes.",
+        "Des roquettes pour le lanceur : celles que tu achètes sont chargées à chaque niveau "
+        "avec un lance-roquettes.",
+        "Raketen für den Werfer: gekaufte Raketen sind in jedem Level mit Raketenwerfer geladen.",
+        "Foguetes para o lançador: os que você comprar vêm carregados em cada nível com "
+        "lança-foguetes.",
+        "صواريخ للقاذف: ما تشتريه يُحمَّل في كل مرحلة فيها قاذفة صواريخ."),
     "Armour absorbs damage in the next level you start.": (
         "La armadura absorbe daño en el próximo nivel que empieces.",
         "L'armure absorbe les dégâts au prochain niveau que tu lances.",

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the level templates of content/templates/: the ten level environments
-(env_level_1.json .. env_level_10.json), the targets they place (target_board,
-target_board_gold, target_bottle) and the hit effects (fx_board_hit, fx_gold_board_hit,
-fx_bottle_smash).
+"""Writes the level templates of content/templates/: the 150 level environments
+(env_level_1.json .. env_level_150.json), the look of every level (level_look: sky, ambient
+light and fog by level), the targets they place (target_board, target_board_gold,
+target_bottle) and the hit effects (fx_board_hit, fx_gold_board_hit, fx_bottle_smash).
+Levels 1 to 10 are the table below; levels 11 to 150 come from the difficulty curve
+(curve.py).
 
 Run by hand from the repository root after changing a table below:
     python3 tools/levels/make_levels.py
@@ -18,6 +20,7 @@ import os
 import random
 import sys
 
+import curve
 import soldiers
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "templates")
@@ -45,46 +48,46 @@ LEVELS = {
                 ("board", 8, -28, 30, None, False), ("gold", 10, 4, 44, None, False),
                 ("bottle", 6, 25, 22, "log", False), ("bottle", 7, -20, 20, "stump", False),
                 ("bottle", 5, 35, 25, "crate", False)]),
-    4: dict(theme="desert", req=45, bullets=10, time=100, rings=3, ring_value=9, save=3, star=40,
+    4: dict(theme="desert", req=45, bullets=12, time=100, rings=3, ring_value=9, save=3, star=40,
             wind=True, h=0, yaw=20, targets=[
                 ("board", 9, -12, 38, None, False), ("board", 9, 14, 44, None, False),
                 ("board", 8, 30, 34, None, False), ("gold", 10, 0, 48, None, False),
                 ("bottle", 6, -30, 24, "sandbag", False), ("bottle", 7, 22, 28, "barrel", False),
                 ("bottle", 5, -4, 22, "rock", False), ("bottle", 8, 38, 26, "crate", False)]),
-    5: dict(theme="quarry", req=55, bullets=8, time=110, rings=3, ring_value=9, save=4, star=45,
+    5: dict(theme="quarry", req=55, bullets=10, time=110, rings=3, ring_value=9, save=4, star=45,
             wind=True, h=0, yaw=0, targets=[
                 ("board", 9, -20, 42, None, False), ("board", 9, 10, 48, None, True),
                 ("board", 8, 30, 40, None, False), ("gold", 10, -5, 54, None, False),
                 ("gold", 11, 22, 56, None, True), ("bottle", 6, -32, 26, "block", False),
                 ("bottle", 7, 18, 30, "block", False), ("bottle", 5, -12, 28, "rock", False)]),
-    6: dict(theme="ruins", req=60, bullets=10, time=110, rings=4, ring_value=9, save=4, star=45,
+    6: dict(theme="ruins", req=60, bullets=12, time=110, rings=4, ring_value=9, save=4, star=45,
             wind=True, h=4, yaw=-25, targets=[
                 ("board", 9, -18, 48, None, False), ("board", 9, 8, 56, None, True),
                 ("board", 9, 32, 50, None, False), ("board", 8, -34, 44, None, True),
                 ("gold", 10, -4, 62, None, False), ("gold", 11, 20, 66, None, True),
                 ("bottle", 6, 26, 32, "wall", False), ("bottle", 7, -10, 30, "wall", False)]),
-    7: dict(theme="docks", req=65, bullets=9, time=120, rings=4, ring_value=9, save=5, star=50,
+    7: dict(theme="docks", req=65, bullets=12, time=120, rings=4, ring_value=9, save=5, star=50,
             wind=True, h=2.6, yaw=15, targets=[
                 ("board", 9, -22, 54, None, False), ("board", 9, 12, 62, None, True),
                 ("board", 8, 34, 52, None, False), ("gold", 10, -8, 70, None, True),
                 ("gold", 10, 26, 72, None, False), ("gold", 11, 4, 76, None, False),
                 ("bottle", 7, -30, 34, "crate", False), ("bottle", 6, 18, 38, "barrel", False),
                 ("bottle", 5, -6, 36, "stump", False)]),
-    8: dict(theme="snow", req=70, bullets=11, time=120, rings=3, ring_value=10, save=4, star=50,
+    8: dict(theme="snow", req=70, bullets=14, time=120, rings=3, ring_value=10, save=4, star=50,
             wind=True, h=0, yaw=-10, targets=[
                 ("board", 9, -24, 60, None, False), ("board", 9, 16, 68, None, True),
                 ("board", 8, 36, 56, None, False), ("gold", 10, -8, 78, None, False),
                 ("gold", 10, 28, 80, None, True), ("gold", 11, 6, 86, None, False),
                 ("bottle", 7, -34, 38, "log", False), ("bottle", 6, 22, 44, "rock", False),
                 ("bottle", 8, -14, 42, "crate", False)]),
-    9: dict(theme="base", req=75, bullets=12, time=130, rings=5, ring_value=9, save=6, star=55,
+    9: dict(theme="base", req=75, bullets=17, time=130, rings=5, ring_value=9, save=6, star=55,
             wind=True, h=5, yaw=25, targets=[
                 ("board", 9, -26, 66, None, False), ("board", 9, 0, 74, None, True),
                 ("board", 9, 30, 70, None, False), ("board", 8, -38, 60, None, True),
                 ("gold", 10, -12, 86, None, False), ("gold", 10, 16, 90, None, True),
                 ("gold", 11, 2, 96, None, False), ("bottle", 6, 36, 46, "barrel", False),
                 ("bottle", 7, -20, 48, "sandbag", False), ("bottle", 5, 10, 50, "crate", False)]),
-    10: dict(theme="mountain", req=80, bullets=13, time=140, rings=4, ring_value=10, save=6,
+    10: dict(theme="mountain", req=80, bullets=18, time=140, rings=4, ring_value=10, save=6,
              star=60, wind=True, h=3, yaw=0, targets=[
                  ("board", 9, -28, 72, None, False), ("board", 9, 20, 80, None, True),
                  ("board", 8, 38, 66, None, False), ("gold", 10, -12, 92, None, True),
@@ -93,7 +96,11 @@ LEVELS = {
                  ("bottle", 6, 26, 56, "rock", False), ("bottle", 8, -8, 60, "crate", False)]),
 }
 
-YAW_HALF_RANGE = 45  # how far the view may turn either side of the start yaw
+YAW_HALF_RANGE = curve.YAW_HALF_RANGE  # how far the view may turn either side of the start yaw
+PITCH_LIMIT = 20  # the rig's pitch limits (the scene's touch look), either way
+# Where the level's layout sits inside its environment: the player never stands at the origin,
+# which enemy fire reads as "no target".
+LAYOUT_OFFSET = [24, 0, -16]
 
 # Soldiers per level: `placed` lists the soldier-template index of each soldier the level
 # definition places (0 soldier, 1 paratrooper); waves come from the level's spawner, each of
@@ -113,6 +120,11 @@ SOLDIERS = {
 }
 SOLDIER_TEMPLATES = ["soldier", "soldier_paratrooper"]  # the level start's enemy_templates
 
+# Levels 11 to 150 follow the difficulty curve.
+for _level in range(11, curve.LAST_LEVEL + 1):
+    LEVELS[_level] = curve.layout(_level)
+    SOLDIERS[_level] = curve.soldiers(_level)
+
 THEMES = {
     # ground texture, ground tint, far-hill tint; clear: the level is never foggy
     "range": dict(ground="ground_grass", tint=[1, 1, 1, 1], hills=[0.36, 0.5, 0.32, 1],
@@ -127,7 +139,50 @@ THEMES = {
     "snow": dict(ground="concrete", tint=[0.95, 0.97, 1.0, 1], hills=[0.86, 0.9, 0.95, 1]),
     "base": dict(ground="ground_grass", tint=[0.85, 0.82, 0.62, 1], hills=[0.4, 0.45, 0.3, 1]),
     "mountain": dict(ground="concrete", tint=[0.6, 0.6, 0.55, 1], hills=[0.5, 0.52, 0.5, 1]),
+    "city": dict(ground="concrete", tint=[0.42, 0.42, 0.45, 1], hills=[0.38, 0.36, 0.42, 1]),
+    "canyon": dict(ground="concrete", tint=[0.86, 0.55, 0.38, 1], hills=[0.72, 0.42, 0.3, 1],
+                   clear=True),
+    "glacier": dict(ground="concrete", tint=[0.86, 0.92, 0.98, 1], hills=[0.7, 0.8, 0.9, 1]),
 }
+
+# The skies of the level scene's look (sky tint, and the ambient light that also colours the
+# fog), by mission: clear to hazy day, dusk, cold early morning. Levels 1 to 20 keep the order
+# they were first given.
+SKIES = [
+    ([0.45, 0.62, 0.86, 1], [0.56, 0.6, 0.66, 1]), ([0.62, 0.7, 0.82, 1], [0.66, 0.66, 0.64, 1]),
+    ([0.55, 0.6, 0.75, 1], [0.66, 0.58, 0.5, 1]), ([0.58, 0.62, 0.66, 1], [0.58, 0.6, 0.62, 1]),
+    ([0.5, 0.45, 0.62, 1], [0.56, 0.48, 0.52, 1]),
+    # dusk
+    ([0.86, 0.56, 0.4, 1], [0.62, 0.48, 0.4, 1]), ([0.72, 0.46, 0.5, 1], [0.55, 0.42, 0.46, 1]),
+    ([0.9, 0.66, 0.42, 1], [0.66, 0.54, 0.42, 1]), ([0.52, 0.4, 0.56, 1], [0.46, 0.4, 0.5, 1]),
+    # early morning in the cold
+    ([0.2, 0.26, 0.42, 1], [0.36, 0.4, 0.52, 1]), ([0.7, 0.64, 0.74, 1], [0.6, 0.6, 0.7, 1]),
+    ([0.76, 0.82, 0.9, 1], [0.7, 0.74, 0.8, 1]), ([0.32, 0.4, 0.56, 1], [0.44, 0.48, 0.6, 1]),
+]
+FIRST_SKIES = [0, 0, 1, 2, 3, 4, 0, 2, 1, 3, 4, 1, 0, 2, 4, 3, 2, 1, 0, 3, 4]
+MISSION_SKIES = [[0, 1, 2, 3], [5, 6, 7, 8, 4], [9, 10, 11, 12]]
+
+
+def sky_of(level):
+    if level < len(FIRST_SKIES):
+        return FIRST_SKIES[level]
+    skies = MISSION_SKIES[curve.mission_of(level)]
+    return skies[(level * 7 // 3) % len(skies)]
+
+
+def level_look():
+    """The level scene's look: every level's sky by number; fog within the same bounds."""
+    seq = [sky_of(level) for level in range(curve.LAST_LEVEL + 1)]
+    nodes = [node("look", "Environment look", comps=[
+        {"type": "env_start_meta", "fields": {
+            "skyboxes": [sky for sky, _ in SKIES], "ambient_color": [amb for _, amb in SKIES],
+            "public_seq_array": seq, "random_after_no": curve.LAST_LEVEL,
+            "start_effects_type": 1, "fog_intial_value": 0.003, "fog_final_value": 0.007,
+            "fog_value": 0}},
+        {"type": "sky_box_rotation"}])]
+    return ("level_look", "The sky, ambient light and fog colour of every level, by number.",
+            nodes)
+
 
 WOOD = [0.75, 0.6, 0.42, 1]
 DARK_WOOD = [0.45, 0.32, 0.2, 1]
@@ -402,6 +457,7 @@ class Env:
         self.rnd = random.Random(1000 + level)
         self.count = 0
         self.lanes = []  # (yaw, distance, half-angle) of every line of sight to a target
+        self.guard_lanes = False  # set once the targets, their stands and cover are placed
 
     def uid(self, prefix):
         self.count += 1
@@ -411,11 +467,24 @@ class Env:
         self.nodes.append(n)
         return n["id"]
 
-    def group(self, name, parent="env", pos=(0, 0, 0), yaw=0.0, tag=None):
+    def hides_a_target(self, pos, radius):
+        """Scenery (once `guard_lanes` is on) may not stand in a line of sight; the player's
+        own platform, close by, is never in one."""
+        return (self.guard_lanes and math.hypot(pos[0], pos[2]) >= 8
+                and not self.clear_of_lanes(pos[0], pos[2], radius))
+
+    def group(self, name, parent="env", pos=(0, 0, 0), yaw=0.0, tag=None, radius=1.5):
+        """A node for the parts of one prop; None when the prop would hide a target, and then
+        its parts are left out too."""
+        if parent is None or (parent == "env" and self.hides_a_target(pos, radius)):
+            return None
         return self.add(node(self.uid("g"), name, parent, tag=tag, pos=pos, euler=[0, yaw, 0]))
 
     def part(self, parent, name, kind, pos, scale, colour, texture=None, euler=None,
              collider=None, blocker=False, tiling=None, transparent=False):
+        if parent is None or (parent == "env" and self.hides_a_target(
+                pos, math.hypot(scale[0], scale[2]) / 2)):
+            return None
         comps = [mesh(kind, colour, texture, tiling, transparent)]
         if collider:
             comps.append(collider)
@@ -429,9 +498,18 @@ class Env:
             return False
         yaw = math.degrees(math.atan2(x, z))
         for lyaw, ldist, half in self.lanes:
-            if d < ldist + 6 and abs(yaw - lyaw) < half + math.degrees(math.atan2(radius, d)) + 2:
+            reach = math.degrees(math.asin(min(1.0, radius / d)))  # half the angle it spans
+            if d < ldist + 6 and abs(yaw - lyaw) < half + reach + 2:
                 return False
         return True
+
+    def in_plain_sight(self, x, z, radius=0.6):
+        """True when a soldier at (x, z) stands in no target's line of sight, in front of the
+        target or behind it: the rifle's shot would meet the one and not the other."""
+        d = math.hypot(x, z)
+        yaw = math.degrees(math.atan2(x, z))
+        return d >= 6 and all(abs(yaw - lyaw) > half + math.degrees(math.atan2(radius, d)) + 0.6
+                              for lyaw, _, half in self.lanes)
 
     def scatter(self, count, dmin, dmax, radius, place, spread=None):
         spread = spread or (self.layout["yaw"] - 80, self.layout["yaw"] + 80)
@@ -502,7 +580,7 @@ class Env:
                   collider=box_collider(), blocker=True)
 
     def fence(self, x, z, yaw, length):
-        g = self.group("Fence", pos=[x, 0, z], yaw=yaw)
+        g = self.group("Fence", pos=[x, 0, z], yaw=yaw, radius=length / 2)
         posts = max(2, int(length / 2.5) + 1)
         for i in range(posts):
             self.part(g, "Post", "cube", [-length / 2 + i * length / (posts - 1), 0.6, 0],
@@ -512,7 +590,7 @@ class Env:
                       tiling=[length / 2, 1], collider=box_collider(), blocker=True)
 
     def building(self, x, z, yaw, w, h, d, colour, roof=None):
-        g = self.group("Building", pos=[x, 0, z], yaw=yaw)
+        g = self.group("Building", pos=[x, 0, z], yaw=yaw, radius=math.hypot(w, d) / 2)
         self.part(g, "Walls", "cube", [0, h / 2, 0], [w, h, d], colour, "concrete",
                   tiling=[w / 3, h / 3], collider=box_collider(), blocker=True)
         if roof:
@@ -530,7 +608,7 @@ class Env:
                   collider=box_collider(), blocker=True)
 
     def tower(self, x, z, yaw, height, roof=True):
-        g = self.group("Watchtower", pos=[x, 0, z], yaw=yaw)
+        g = self.group("Watchtower", pos=[x, 0, z], yaw=yaw, radius=2)
         for sx in (-1, 1):
             for sz in (-1, 1):
                 self.part(g, "Leg", "cube", [sx * 1.1, height / 2, sz * 1.1],
@@ -544,6 +622,35 @@ class Env:
         if roof:
             self.part(g, "Roof", "cube", [0, height + 2.4, 0], [3.2, 0.15, 3.2],
                       [0.3, 0.32, 0.25, 1])
+
+    def car(self, x, z, yaw):
+        colour = self.rnd.choice([[0.6, 0.12, 0.1, 1], [0.15, 0.25, 0.5, 1], [0.8, 0.8, 0.78, 1],
+                                  [0.2, 0.2, 0.22, 1]])
+        g = self.group("Car", pos=[x, 0, z], yaw=yaw)
+        self.part(g, "Body", "cube", [0, 0.6, 0], [1.8, 0.8, 4.2], colour,
+                  collider=box_collider(), blocker=True)
+        self.part(g, "Cabin", "cube", [0, 1.25, -0.2], [1.6, 0.6, 2.2], [0.3, 0.36, 0.42, 1])
+
+    def lamp(self, x, z, yaw):
+        g = self.group("Street lamp", pos=[x, 0, z], yaw=yaw)
+        self.part(g, "Pole", "cylinder", [0, 2.5, 0], [0.15, 2.5, 0.15], STEEL,
+                  collider=cyl_collider(), blocker=True)
+        self.part(g, "Lamp", "sphere", [0, 5.1, 0], [0.4, 0.3, 0.4], [1.0, 0.9, 0.6, 1])
+
+    def cactus(self, x, z, yaw):
+        g = self.group("Cactus", pos=[x, 0, z], yaw=yaw)
+        s = self.rnd.uniform(0.8, 1.4)
+        green = [0.3, 0.48, 0.28, 1]
+        self.part(g, "Stem", "capsule", [0, 1.2 * s, 0], [0.4 * s, 1.2 * s, 0.4 * s], green,
+                  collider=cyl_collider(), blocker=True)
+        self.part(g, "Arm", "capsule", [0.45 * s, 1.5 * s, 0], [0.25 * s, 0.5 * s, 0.25 * s],
+                  green)
+
+    def ice_block(self, x, z, yaw):
+        s = self.rnd.uniform(0.8, 1.6)
+        self.part("env", "Ice block", "cube", [x, 0.6 * s, z], [1.8 * s, 1.2 * s, 1.4 * s],
+                  [0.75, 0.86, 0.95, 0.9], euler=[0, yaw, 0], collider=box_collider(),
+                  blocker=True)
 
     def hills(self, colour, dist=230, count=14):
         for i in range(count):
@@ -666,7 +773,7 @@ def theme_scenery(env, theme):
             env.container(x, z, yaw0 + 90, 0)
             env.container(x, z, yaw0 + 90, 1)
         for x, z in [polar(yaw0 - 45, 110), polar(yaw0 + 40, 115)]:
-            g = env.group("Crane", pos=[x, 0, z], yaw=yaw0)
+            g = env.group("Crane", pos=[x, 0, z], yaw=yaw0, radius=13)
             for sx in (-1, 1):
                 env.part(g, "Leg", "cube", [sx * 4, 9, 0], [0.8, 18, 0.8], [0.85, 0.6, 0.15, 1])
             env.part(g, "Beam", "cube", [0, 18, -6], [9, 1.2, 26], [0.85, 0.6, 0.15, 1])
@@ -703,6 +810,59 @@ def theme_scenery(env, theme):
                      [0.92, 0.94, 0.97, 1], euler=[0, yaw, 0])
         env.scatter(18, 14, 95, 2.0, lambda x, z, y: env.pine(x, z, y, False))
         env.scatter(16, 12, 90, 1.4, lambda x, z, y: env.rock(x, z, y, 1.4))
+    elif theme == "city":
+        env.part("env", "Rooftop", "cube", [0, h / 2, 0], [8, h, 8], [0.5, 0.5, 0.52, 1],
+                 "concrete", tiling=[2, 2])
+        env.part("env", "Parapet", "cube", [0, h + 0.45, 3.6], [8, 0.9, 0.3], [0.58, 0.57, 0.55, 1],
+                 "concrete")
+        # Two rows of tall blocks frame the street the targets stand in.
+        for side in (-1, 1):
+            for i in range(7):
+                x, z = polar(yaw0 + side * env.rnd.uniform(58, 75), 30 + i * 22)
+                if not env.clear_of_lanes(x, z, 9):
+                    continue
+                env.building(x, z, yaw0 + side * 90, env.rnd.uniform(10, 16),
+                             env.rnd.uniform(10, 26), env.rnd.uniform(8, 12),
+                             env.rnd.choice([[0.55, 0.52, 0.5, 1], [0.45, 0.47, 0.52, 1],
+                                             [0.62, 0.55, 0.46, 1]]), [0.25, 0.25, 0.27, 1])
+        for i in range(6):
+            x, z = polar(yaw0 - 40 + i * 16, 175 + env.rnd.uniform(0, 20))
+            env.building(x, z, yaw0 + 180, 18, env.rnd.uniform(25, 45), 14,
+                         [0.4, 0.42, 0.48, 1])
+        env.scatter(10, 14, 110, 2.2, lambda x, z, y: env.car(x, z, y))
+        env.scatter(12, 12, 120, 0.4, lambda x, z, y: env.lamp(x, z, y))
+        env.scatter(6, 14, 80, 1.0, lambda x, z, y: env.barrel(x, z, y))
+    elif theme == "canyon":
+        env.part("env", "Ledge", "cube", [0, h / 2, 0], [7, h, 6], [0.7, 0.42, 0.3, 1],
+                 "concrete", tiling=[2, 1])
+        for side in (-1, 1):
+            for i in range(6):
+                x, z = polar(yaw0 + side * env.rnd.uniform(60, 78), 25 + i * 28)
+                ch = env.rnd.uniform(14, 30)
+                env.part("env", "Canyon wall", "cube", [x, ch / 2, z],
+                         [env.rnd.uniform(14, 22), ch, env.rnd.uniform(20, 30)],
+                         [0.72, 0.4, 0.28, 1], "concrete",
+                         euler=[0, yaw0 + env.rnd.uniform(-10, 10), 0],
+                         tiling=[4, 3], collider=box_collider(), blocker=True)
+        for i in range(5):
+            x, z = polar(yaw0 - 45 + i * 22, 200 + env.rnd.uniform(0, 30))
+            mh = env.rnd.uniform(30, 55)
+            env.part("env", "Mesa", "cube", [x, mh / 2, z], [env.rnd.uniform(40, 70), mh, 40],
+                     [0.76, 0.46, 0.32, 1], "concrete", euler=[0, yaw0, 0], tiling=[6, 3])
+        env.scatter(14, 12, 100, 0.8, lambda x, z, y: env.cactus(x, z, y))
+        env.scatter(12, 12, 90, 1.4, lambda x, z, y: env.rock(x, z, y, 1.3, [0.7, 0.45, 0.32, 1]))
+    elif theme == "glacier":
+        env.part("env", "Ice shelf", "cube", [0, h / 2, 0], [7, h, 6], [0.82, 0.9, 0.97, 1],
+                 "concrete", tiling=[2, 1])
+        for i in range(8):
+            yaw = yaw0 - 80 + i * 23 + env.rnd.uniform(-5, 5)
+            x, z = polar(yaw, env.rnd.uniform(180, 230))
+            w, ph = env.rnd.uniform(80, 140), env.rnd.uniform(60, 100)
+            env.part("env", "Ice peak", "sphere", [x, 0, z], [w, ph, w * 0.8],
+                     [0.8, 0.87, 0.95, 1], "concrete", euler=[0, yaw, 0])
+        env.scatter(16, 14, 100, 1.6, lambda x, z, y: env.ice_block(x, z, y))
+        env.scatter(8, 20, 90, 1.0, lambda x, z, y: env.rock(x, z, y, 1.1, [0.4, 0.42, 0.46, 1]))
+        env.building(-44, 70, 20, 6, 3, 5, [0.55, 0.2, 0.15, 1], [0.85, 0.9, 0.95, 1])
 
 
 def soldier_spots(env, level, layout, count):
@@ -711,10 +871,15 @@ def soldier_spots(env, level, layout, count):
     rnd = random.Random(2000 + level)
     near = min(t[3] for t in layout["targets"])
     spots = []
+    tries = 0
     while len(spots) < count:
+        # Where the targets crowd the view, the search reaches farther out.
+        tries += 1
+        assert tries < 20000, (level, "no room for the soldiers")
+        reach = 22 + tries // 100
         yaw = layout["yaw"] + rnd.uniform(-38, 38)
-        x, z = polar(yaw, rnd.uniform(near + 6, near + 22))
-        if env.clear_of_lanes(x, z, 1.0) and all(math.hypot(x - a, z - b) > 5 for a, b in spots):
+        x, z = polar(yaw, rnd.uniform(near + 6, near + reach))
+        if env.in_plain_sight(x, z) and all(math.hypot(x - a, z - b) > 5 for a, b in spots):
             spots.append((x, z))
     return spots
 
@@ -724,6 +889,9 @@ def soldier_spots(env, level, layout, count):
 # fire once the player is within 160 m, and levels where the player carries the launcher
 # weapons (the rig rides with the view; its controls join the HUD).
 MOUNTED_WEAPONS = {3: [(-35, 62)]}
+MOUNTED_WEAPONS.update({level: curve.mounted_weapons(level)
+                        for level in range(11, curve.LAST_LEVEL + 1)
+                        if curve.mounted_weapons(level)})
 LAUNCHER_LEVELS = {6}
 
 
@@ -839,10 +1007,25 @@ def build_level(level, layout):
                 else:
                     env.wall(cx, cz, world_yaw, 2.4, 1.35)
 
+    env.guard_lanes = True
     theme_scenery(env, layout["theme"])
     env.hills(theme["hills"])
     combat_block(env, level)
-    return env.nodes
+    return offset_layout(env.nodes)
+
+
+# Nodes that stay on the environment's root: the launcher rig rides with the view wherever the
+# layout sits.
+ROOT_CHILDREN = {"launchers", "launcher_ui"}
+
+
+def offset_layout(nodes):
+    """Hangs everything of the level but the root under one node at LAYOUT_OFFSET, so the
+    level is laid out around the player while the player stands away from the origin."""
+    root, rest = nodes[0], nodes[1:]
+    moved = [dict(n, parent="layout") if n.get("parent") == "env" and n["id"] not in ROOT_CHILDREN
+             else n for n in rest]
+    return [root, node("layout", "Layout", "env", pos=LAYOUT_OFFSET)] + moved
 
 
 def most_soldiers(troops):
@@ -851,31 +1034,29 @@ def most_soldiers(troops):
 
 
 def check(level, layout):
-    """Each level must be winnable with the bullets it gives and its stars reachable, also
-    after a bullet has been spent on every soldier it can bring."""
-    points = sorted((t[1] for t in layout["targets"]), reverse=True)
+    """Each level must be winnable on paper with the bullets it gives and its four ticks
+    reachable by best play, with a bullet spent on every soldier it can bring; every target
+    must lie inside the aiming limits."""
+    points = [t[1] for t in layout["targets"]]
     assert sum(points) >= layout["req"] + 5, (level, "targets fall short of the required score")
     troops = SOLDIERS[level]
     assert all(0 <= t < len(SOLDIER_TEMPLATES) for t in troops["placed"]), (level, "soldier kind")
     assert troops["wave_max"] > 3 or troops["waves"] == 0, (level, "a wave needs wave_max above 3")
-    # Best play: one bullet per soldier, then the most valuable targets first; 10 and 11 give
-    # bullets back.
-    score, bullets = 0, layout["bullets"] - most_soldiers(troops)
-    assert bullets > 0, (level, "not enough bullets for its soldiers")
-    for p in points:
-        if bullets == 0 or score >= layout["req"]:
-            break
-        bullets -= 1
-        score += p
-        bullets += 2 if p >= 11 else 1 if p == 10 else 0
-    assert score >= layout["req"], (level, "not winnable with its bullets")
-    high = sum(1 for p in points if p >= layout["ring_value"])
-    assert high >= layout["rings"], (level, "not enough high-ring targets for the star")
-    bonus = sum(3 if p >= 11 else 2 if p == 10 else 1 if p == 9 else 0 for p in points)
+    won, shots = curve.play_on_paper(points, layout["req"], layout["bullets"],
+                                     most_soldiers(troops))
+    assert won, (level, "not winnable with its bullets")
+    high = sum(1 for p in shots if p >= layout["ring_value"])
+    assert high >= layout["rings"], (level, "not enough high-ring shots for the star")
+    bonus = sum(curve.bonus_of(p) for p in shots)
     assert bonus >= layout["save"], (level, "not enough bonus for the star")
-    assert layout["star"] < layout["time"], level
-    for t in layout["targets"]:
-        assert abs(t[2]) < YAW_HALF_RANGE - 4, (level, "target outside the yaw limits")
+    assert 0 < layout["star"] < layout["time"], level
+    for kind, _, yaw, dist, _, _ in layout["targets"]:
+        assert abs(yaw) < YAW_HALF_RANGE - 4, (level, "target outside the yaw limits")
+        height = 0.9 if kind == "bottle" else FACE_Y
+        assert abs(curve.pitch_to(layout["h"], dist, height)) < PITCH_LIMIT - 2, (
+            level, "target outside the pitch limits")
+    start = [LAYOUT_OFFSET[0], LAYOUT_OFFSET[1] + layout["h"], LAYOUT_OFFSET[2]]
+    assert any(abs(c) > 1 for c in start), (level, "the player would stand at the origin")
 
 
 def main():
@@ -888,6 +1069,7 @@ def main():
         written.append(write(*fx))
     for tmpl in soldiers.templates():
         written.append(write(*tmpl))
+    written.append(write(*level_look()))
     for level, layout in sorted(LEVELS.items()):
         check(level, layout)
         check_combat(level, layout)

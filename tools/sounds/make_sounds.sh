@@ -210,6 +210,21 @@ mix rocket 0.8 pop 0 1 rroar 0.02 0.08 rhiss 0.02 0.15 rwhistle 0.05
 fx rocket rocket_fx lowpass 5000 pad 0 0.3 reverb 50 50 80
 emit rocket_fx sfx/rocket_launch trim 0 1.6 fade t 0 1.6 0.3 gain -n -1
 
+# A rocket launcher with no rocket left: the dry click of the trigger, a hollow knock of the tube.
+syn eclick 0.02 square 1200 : fade l 0 0.02 0.019
+syn eknock 0.12 sine 180/120 : fade l 0 0.12 0.11
+mix empty 1 eclick 0 0.5 eknock 0.01
+emit empty sfx/launcher_empty trim 0 0.2 gain -n -4
+
+# The player's rapid gun, held close: a short sharp bark and a clack of the action, with little
+# tail, since it fires several times a second.
+syn gcrack 0.015 whitenoise : highpass 2500 fade l 0 0.015 0.014
+syn gblast 0.18 brownnoise : lowpass 3000 fade l 0.001 0.18 0.17
+syn gclack 0.02 square 900 : fade l 0 0.02 0.019
+mix gshot 1 gcrack 0 0.9 gblast 0 0.3 gclack 0.03
+fx gshot gshot_fx overdrive 8 pad 0 0.1 reverb 20 60 40
+emit gshot_fx sfx/rapid_gun_shot trim 0 0.3 fade t 0 0.3 0.1 gain -n -2
+
 # A heartbeat, lub then dub, looping at 70 beats a minute.
 syn lub 0.13 sine 62/44 : lowpass 200 fade h 0.01 0.13 0.1
 syn dub 0.11 sine 56/40 : lowpass 200 fade h 0.01 0.11 0.09

@@ -50,6 +50,21 @@ class ContactKiller : public engine::NodeScript {
 
 ENGINE_REGISTER(ContactKiller, engine::NodeScript) {}
 
+// Ends its own node on the first trigger it enters, as a bullet does on impact.
+class SelfEnder : public engine::NodeScript {
+    ENGINE_SCRIPT(SelfEnder)
+  public:
+    int* enters = nullptr;  // the test's count: it outlives the node
+
+  protected:
+    void on_trigger_enter(engine::SceneNode&) override {
+        if (enters) ++*enters;
+        engine::world().destroy(&node());
+    }
+};
+
+ENGINE_REGISTER(SelfEnder, engine::NodeScript) {}
+
 namespace {
 
 constexpr uint32_t kAllButLayer8 = ~(1u << 8);
@@ -391,9 +406,10 @@ TEST_F(PhysicsBindingTest, DriverReachesRigidbodyMethodsByName) {
     EXPECT_NEAR(crate->transform().position().x, 7.0f, 0.1f);
 }
 
-TEST_F(PhysicsBindingTest, EventsForNodesDestroyedDuringDeliveryAreSkipped) {
+TEST_F(PhysicsBindingTest, AContactReachesEveryReceiverThoughAnEarlierOneDestroysTheOther) {
     // Two balls land on a pad in the same step. The first ball's contact destroys the second
-    // ball, so the second contact reaches neither the pad nor the second ball.
+    // ball: the pad still hears both landings, and the destroyed ball's own scripts hear
+    // nothing more.
     engine::SceneNode* pad = box("pad", {0, -0.5f, 0}, {20, 1, 20});
     auto* pad_probe = pad->add_script<PhysicsProbe>();
     std::vector<engine::SceneNode*> balls;
@@ -411,11 +427,49 @@ TEST_F(PhysicsBindingTest, EventsForNodesDestroyedDuringDeliveryAreSkipped) {
     balls[1]->add_script<PhysicsProbe>()->contact_log = &second_contacts;
     const engine::NodeRef second_ball = balls[1]->ref();
     for (int i = 0; i < 100 && pad_probe->contacts.empty(); ++i) world.step_frame(0.02);
-    EXPECT_THAT(pad_probe->contacts, ElementsAre("ball0"));
+    EXPECT_THAT(pad_probe->contacts, ElementsAre("ball0", "ball1"));
     EXPECT_EQ(second_ball.get(), nullptr);
     EXPECT_THAT(second_contacts, IsEmpty());
     frames(1);
     EXPECT_EQ(balls[0]->get_script<ContactKiller>()->victim.get(), nullptr);
+}
+
+TEST_F(PhysicsBindingTest, ABulletEndingItselfOnImpactIsStillFeltOnceByWhatItHit) {
+    // A trigger ball ends itself when it enters a target, whichever side hears the contact
+    // first; the target, a compound whose collider sits on a child node, hears it once on
+    // both of its nodes.
+    for (bool bullet_made_first : {true, false}) {
+        SCOPED_TRACE(bullet_made_first ? "bullet made first" : "target made first");
+        auto make_bullet = [&] {
+            engine::SceneNode* b = world.create_node("bullet");
+            b->transform().set_position({-3, 0, 0});
+            auto* c = b->add_script<engine::SphereCollider>();
+            c->radius = 0.1f;
+            c->isTrigger = true;
+            rigid(b, true);
+            return b;
+        };
+        engine::SceneNode* bullet = bullet_made_first ? make_bullet() : nullptr;
+        engine::SceneNode* target = world.create_node("target");
+        rigid(target, true);
+        auto* target_probe = target->add_script<PhysicsProbe>();
+        engine::SceneNode* volume = box("volume", {0, 0, 0}, glm::vec3(1), target);
+        auto* volume_probe = volume->add_script<PhysicsProbe>();
+        if (!bullet) bullet = make_bullet();
+        int enters = 0;
+        bullet->add_script<SelfEnder>()->enters = &enters;
+        const engine::NodeRef bullet_ref = bullet->ref();
+        for (int i = 1; i <= 30 && bullet_ref.get(); ++i) {
+            bullet->transform().set_position({-3 + i * 0.2f, 0, 0});
+            world.step_frame(0.02);
+        }
+        EXPECT_EQ(bullet_ref.get(), nullptr);
+        EXPECT_EQ(enters, 1);
+        EXPECT_THAT(target_probe->triggers, ElementsAre("bullet"));
+        EXPECT_THAT(volume_probe->triggers, ElementsAre("bullet"));
+        world.destroy(target);
+        frames(1);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace test {
 namespace {
@@ -27,6 +28,19 @@ TEST(TextureData, EveryBuiltinIsBuilt) {
             << name;
     }
     EXPECT_TRUE(engine::render::make_builtin_texture("no_such_texture").empty());
+}
+
+// A marker framing a target leaves the target in view: clear across its middle, solid only at
+// the corners.
+TEST(TextureData, LockFrameMarksItsCornersAndLeavesTheMiddleClear) {
+    Image frame = engine::render::make_builtin_texture("lock_frame");
+    ASSERT_FALSE(frame.empty());
+    const int w = frame.width, h = frame.height;
+    for (int y = h / 4; y < h * 3 / 4; ++y)
+        for (int x = w / 4; x < w * 3 / 4; ++x) ASSERT_EQ(at(frame, x, y).a, 0) << x << "," << y;
+    const std::pair<int, int> corners[] = {{2, 2}, {w - 3, 2}, {2, h - 3}, {w - 3, h - 3}};
+    for (auto [x, y] : corners) EXPECT_EQ(at(frame, x, y).a, 255) << x << "," << y;
+    EXPECT_EQ(at(frame, w / 2, 2).a, 0);  // brackets, not a box
 }
 
 // The board's colours from the outermost ring (1) to the centre (10), sampled mid-ring along

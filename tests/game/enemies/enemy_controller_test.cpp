@@ -127,6 +127,23 @@ TEST_F(EnemyControllerTest, StrongBulletsBlastTheOtherSoldiers) {
     }
 }
 
+TEST_F(EnemyControllerTest, ABulletBodyEndedByItsOwnContactStillDealsItsDamage) {
+    // A projectile can end itself on the contact before the soldier hears of it: the soldier
+    // still reads the damage it carried, not the 50 of a bare bullet.
+    const engine::TypeInfo* damage_type = engine::find_type("Damage");
+    if (!damage_type) GTEST_SKIP() << "the projectile damage component is not part of this build";
+    enemy_controller* s = soldier();
+    engine::SceneNode* body = bullet_body();
+    engine::NodeScript* d = body->add_script(*damage_type);
+    struct NoRefs : engine::RefResolver {
+        engine::NodeRef resolve_node(const engine::json&) override { return {}; }
+    } none;
+    damage_type->field("Damage")->set(*d, 30, none);
+    world.destroy(body);
+    engine::internals(world).deliver_trigger_enter(*s, *body);
+    EXPECT_EQ(s->health_value, 70);
+}
+
 TEST_F(EnemyControllerTest, FiresOncePerFiringCycleAndEveryFifthAtThePlayer) {
     enemy_controller* s = soldier();
     EXPECT_TRUE(tagged("probe_projectile").empty());  // running: no shots until alarmed

@@ -1,6 +1,8 @@
 // Player health: armour, the invulnerable window, strong hits, the red flash, death.
 #include <gmock/gmock.h>
 
+#include <climits>
+
 #include "engine/ui/graphics.h"
 #include "game/core/names.h"
 #include "game/enemies/player_damage_controller.h"
@@ -55,8 +57,12 @@ TEST_F(PlayerHealthTest, ArmourServesOneLevel) {
         int selected;  // -2: key missing
         int count_before, start_damage, count_after, shown_armour;
     };
-    const Case cases[] = {
-        {-2, 0, -100, 0, 100}, {-1, 3, 0, 3, 0}, {0, 0, -100, 0, 100}, {1, 2, -120, 1, 120}};
+    const Case cases[] = {{-2, 0, -100, 0, 100},
+                          {-1, 3, 0, 3, 0},
+                          {0, 0, -100, 0, 100},
+                          {1, 2, -120, 1, 120},
+                          // A count damaged to the smallest integer stays at 0, not one below it.
+                          {1, INT_MIN, -120, 0, 120}};
     for (const Case& c : cases) {
         store = engine::PrefStore();
         if (c.selected != -2) store.set_int("armour_selected", c.selected);

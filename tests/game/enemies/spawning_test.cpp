@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -115,6 +116,17 @@ TEST_F(SpawningTest, RocketAllowanceGrowsWithEveryLevelStart) {
         engine::SceneNode* n = spawner(0, 0, 4)->node().ref().get();
         EXPECT_EQ(enemy_spawner::max_rockets, 2 * start);
         EXPECT_EQ(allowance->get(), 2 * start);
+        world.destroy(n);
+        frames(1);
+    }
+}
+
+TEST_F(SpawningTest, RocketAllowanceStopsAtTheLargestInteger) {
+    store.set_int("saved_missiles", INT_MAX - 5);
+    environment(1);
+    for (int start : {1, 2, 3}) {
+        engine::SceneNode* n = spawner(0, 0, 4)->node().ref().get();
+        EXPECT_EQ(enemy_spawner::max_rockets, INT_MAX - (start == 1 ? 5 : 0)) << start;
         world.destroy(n);
         frames(1);
     }

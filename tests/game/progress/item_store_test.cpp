@@ -2,6 +2,7 @@
 // short, the quantity chooser, armour, and where Back and Play lead in the menus.
 #include <gtest/gtest.h>
 
+#include "game/enemies/enemy_spawner.h"
 #include "game/progress/StoreItemPlusMinus.h"
 #include "game/progress/store_selection.h"
 #include "tests/game/progress/shop_fixture.h"
@@ -74,6 +75,26 @@ TEST_F(ItemStoreTest, CategoriesShowTheirOffersAndDescription) {
     press(kStore + "Offers air strikes/1 air strike/Buy");
     EXPECT_EQ(store.get_int("air_strike_count"), 4);
     EXPECT_EQ(store.get_int("total_coins"), 850);
+}
+
+TEST_F(ItemStoreTest, RocketsBoughtJoinTheSavedRocketsTheLauncherLoads) {
+    build();
+    store.set_int("total_coins", 1000);
+    store.set_int("saved_missiles", 1);
+    game::enemy_spawner::max_rockets = 0;  // no level started in this run yet
+    open("Item store");
+    press(kStore + "Rockets");
+    ASSERT_TRUE(shown(kStore + "Offers rockets"));
+    // Its counter shows what the launcher will load at the next level start.
+    EXPECT_EQ(text(kStore + "About rockets/Count"), "1");
+    press(kStore + "Offers rockets/Plus");
+    press(kStore + "Offers rockets/5 rockets/Buy");
+    EXPECT_EQ(store.get_int("saved_missiles"), 6);
+    EXPECT_EQ(store.get_int("total_coins"), 300);
+    EXPECT_EQ(text(kStore + "About rockets/Count"), "6");
+    press(kStore + "Offers rockets/5 rockets/Buy");  // 300 coins are short of 700
+    EXPECT_EQ(store.get_int("saved_missiles"), 6);
+    EXPECT_TRUE(shown("Coin packs"));
 }
 
 TEST_F(ItemStoreTest, ArmourIsChargedFromTheCountedCoinsEveryTime) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/log.h"
+#include "game/enemies/enemy_spawner.h"
 #include "game/level/star_activator.h"
 #include "game/progress/LevelSelectionScroll.h"
 #include "game/progress/level_next_controller.h"
@@ -199,7 +200,10 @@ TEST_F(SelectionTest, CountersShowTheirValue) {
     store.set_int("total_coins", 321);
     store.set_int("medic_pack_count", 4);
     store.set_int("air_strike_count", 5);
-    store.set_int("rocket_count", 6);
+    // The rocket counter shows what the launcher will load: the allowance so far plus the
+    // rockets bought.
+    store.set_int("saved_missiles", 4);
+    game::enemy_spawner::max_rockets = 2;
     std::string s(101, '0');
     s[50] = '3';
     store.set_string("stars_value3", s);
@@ -222,6 +226,7 @@ TEST_F(SelectionTest, CountersShowTheirValue) {
         EXPECT_EQ(t->text, c.shown);
     }
     EXPECT_EQ(engine::log_lines().back().text, "select your type");
+    game::enemy_spawner::max_rockets = 0;
 }
 
 }  // namespace test

@@ -97,6 +97,26 @@ TEST_F(BulletTest, LivesUntilItArrivesOrForTwoSeconds) {
     }
 }
 
+TEST_F(BulletTest, EndsOnArrivalThoughItsWorldPositionMissesTheTargetByARoundingStep) {
+    // Under a turned parent the bullet's world position passes through a transform each way
+    // and comes back a rounding step off the target point: it still ends on arrival.
+    auto* holder = world.create_node("Holder");
+    holder->transform().set_position({0.1f, 0.2f, 0.3f});
+    holder->transform().set_euler({13, 33, 7});
+    const glm::vec3 target{3.7f, 1.3f, 17.9f};
+    auto* probe = world.create_node("Probe", holder);
+    probe->transform().set_position(target);
+    ASSERT_NE(probe->transform().position(), target) << "the fixture shows no rounding";
+    engine::NodeRef b = bullet(target);
+    b->set_parent(holder, false);
+    int alive = 0;
+    while (b && alive < 200) {
+        steps(1);
+        if (b) ++alive;
+    }
+    EXPECT_LE(alive, 7);  // 18 units at 200 a second
+}
+
 TEST_F(BulletTest, HurtsTheFirstEnemyVolumeOnly) {
     auto* wall = world.create_node("Wall");
     // Thick enough that a bullet moving 4 units a step cannot skip them.

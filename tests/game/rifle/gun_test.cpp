@@ -233,8 +233,15 @@ TEST_F(GunTest, ShotsAreClassifiedInOrder) {
           "set_final_score 10", "set_bullet_active 0"},
          2,
          false},
-        // Anything else, a soldier among them: the physical bullet flies on to reach it.
-        {"Untagged", 0, {"play_dont_waste_bullet", "set_text 0", "set_bullet_active 0"}, 3, true},
+        // A live soldier is hit by the physical bullet that flies on; no miss is shown.
+        {"enemy_soldier", 0, {"set_bullet_active 0"}, 2, true},
+        // Anything else, a fallen soldier among them, is a wasted shot.
+        {"dead_soldier",
+         0,
+         {"play_dont_waste_bullet", "set_text 0", "set_bullet_active 0"},
+         3,
+         true},
+        {"Untagged", 0, {"play_dont_waste_bullet", "set_text 0", "set_bullet_active 0"}, 4, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.tag ? c.tag : "sky") << " " << c.points);

@@ -7,6 +7,7 @@
 #include "engine/core/journal.h"
 #include "engine/input/input.h"
 #include "engine/physics/components.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
 #include "game/core/names.h"
@@ -106,7 +107,12 @@ TEST_F(LauncherTest, RocketAllowanceOfTwoFiresTwiceForTheLevel) {
     play(0.5);
     l->Shoot();
     EXPECT_EQ(gui->rocket_remaining, 0);
+    // Spent, it clicks dry at the pace it would fire (every two fire rates), and fires nothing.
+    l->SoundEmpty = engine::ClipRef{"sfx/launcher_empty"};
+    l->FireRate = 0.25f;
+    const int before = sounds();
     EXPECT_EQ(hold(l, 1).size(), 0u);
+    EXPECT_EQ(sounds() - before, 2);
     EXPECT_EQ(count_named("Missile"), 2);
     l->increase_rockets(1);
     EXPECT_EQ(hold(l, 0.5).size(), 1u);
@@ -251,6 +257,61 @@ TEST_F(WeaponControllerTest, ShowsWeaponOneFiresOnTheControlAndSwitchesOnG) {
     engine::input().push_key("F", true);
     steps(3);
     EXPECT_EQ(launcher_of(c, 0)->Ammo, 10);
+}
+
+TEST_F(WeaponControllerTest, SwitchControlIsTappedAndTheFireControlCountsTheRockets) {
+    set_rocket_allowance(1);
+    auto* gui = level_controller();
+    auto* c = rig(gui);
+    launcher_of(c, 0)->is_rocket_launcher = true;
+    engine::SceneNode* fire = world.find_name("fire_btn");
+    auto part = [&](const char* name, bool text) {
+        auto* n = world.create_node(name, fire);
+        if (text) n->add_script<engine::Text>()->text = "LAUNCH";
+        return n;
+    };
+    engine::SceneNode* label = part("Label", true);
+    engine::SceneNode* count = part("Rockets", true);
+    engine::SceneNode* none = part("No rockets", false);
+    auto* fire_image = fire->get_script<engine::Image>();
+    fire_image->color = {1, 0.5f, 0, 0.8f};
+    auto* switch_button = world.create_node("change_weapon")->add_script<engine::Button>();
+    switch_button->node().add_script<engine::Image>();
+    main_camera();
+    steps(1);
+    gui->can_fire = true;
+    EXPECT_FALSE(count->active_self());  // the rapid gun counts no rockets
+
+    switch_button->press();
+    steps(1);
+    EXPECT_EQ(c->CurrentWeapon, 0);
+    EXPECT_TRUE(count->active_self());
+    EXPECT_EQ(count->get_script<engine::Text>()->text, "1");
+    EXPECT_TRUE(label->active_self());
+    EXPECT_FALSE(none->active_self());
+
+    engine::input().push_key("F", true);
+    steps(1);
+    engine::input().push_key("F", false);
+    steps(1);
+    EXPECT_EQ(launcher_of(c, 0)->rockets_remaining, 0);
+    EXPECT_TRUE(none->active_self());
+    EXPECT_FALSE(label->active_self());
+    EXPECT_FALSE(count->active_self());
+    EXPECT_LT(fire_image->color.w, 0.8f);  // dimmed
+
+    gui->Mode = 1;  // paused: the switch does nothing
+    switch_button->press();
+    steps(1);
+    EXPECT_EQ(c->CurrentWeapon, 0);
+    gui->Mode = 0;
+    switch_button->press();
+    steps(1);
+    EXPECT_EQ(c->CurrentWeapon, 1);
+    EXPECT_TRUE(label->active_self());
+    EXPECT_FALSE(none->active_self());
+    EXPECT_FLOAT_EQ(fire_image->color.w, 0.8f);
+    set_rocket_allowance(0);
 }
 
 TEST_F(WeaponControllerTest, RedCrosshairWhileAnEnemyIsUnderTheCentre) {

@@ -87,6 +87,37 @@ TEST_F(ProjectileDamageTest, ContactHurtsEndsAndAlarms) {
     }
 }
 
+TEST_F(ProjectileDamageTest, ASoldierTakesABulletBodysHitByItsOwnRuleOnly) {
+    // The soldier counts a "Bullet" body touching its hit volume itself; the projectile ends
+    // there without hurting the volume a second time. A projectile of another tag hurts it.
+    struct Case {
+        const char* projectile_tag;
+        const char* soldier_tag;
+        std::vector<std::string> taken;
+    };
+    const Case cases[] = {
+        {game::tags::Bullet, game::tags::enemy_soldier, {}},
+        {game::tags::Bullet, game::tags::dead_soldier, {}},
+        {"Untagged", game::tags::enemy_soldier, {"Head 20"}},
+        {game::tags::Bullet, "Untagged", {"Head 20"}},  // an "Enemy" volume of no soldier
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.projectile_tag << " on " << c.soldier_tag);
+        auto* soldier = world.create_node("Soldier");
+        soldier->set_tag(c.soldier_tag);
+        auto* head = body("Head", game::tags::Enemy);
+        head->set_parent(soldier, false);
+        auto* d = projectile(20);
+        d->node().set_tag(c.projectile_tag);
+        touch(d, head);
+        EXPECT_TRUE(d->node().destroyed());
+        EXPECT_EQ(DamageTaker::taken(), c.taken);
+        DamageTaker::taken().clear();
+        for (engine::SceneNode* r : world.roots()) world.destroy(r);
+        steps(1);
+    }
+}
+
 TEST_F(ProjectileDamageTest, ExplosiveContactHurtsEverythingInTheBlastOnceAndShowsIt) {
     auto* d = projectile(50, true);
     d->ExplosionRadius = 5;
@@ -106,6 +137,52 @@ TEST_F(ProjectileDamageTest, ExplosiveContactHurtsEverythingInTheBlastOnceAndSho
     EXPECT_EQ(count_named("Blast"), 1);
     steps(2);
     EXPECT_GT(rb->velocity().x, 0);  // pushed away from the blast
+}
+
+TEST_F(ProjectileDamageTest, BlastHurtsARigidBodyOnceHoweverManyOfItsCollidersItReaches) {
+    // A soldier's head and body volumes are two colliders, each passing damage on, of one
+    // kinematic rigid body; two loose crates beside it are two bodies.
+    auto* soldier = world.create_node("Soldier");
+    soldier->add_script<engine::Rigidbody>()->isKinematic = true;
+    for (const char* part : {"Head", "Torso"}) {
+        auto* v = body(part, game::tags::Enemy, {0, part[0] == 'H' ? 1.7f : 0.8f, 0});
+        v->set_parent(soldier, false);
+        v->add_script<engine::SphereCollider>()->radius = 0.3f;
+    }
+    for (float x : {3.0f, -3.0f})
+        body(x > 0 ? "Crate R" : "Crate L", "Untagged", {x, 0, 0})
+            ->add_script<engine::BoxCollider>();
+    steps(1);
+    auto* d = projectile(30, true);
+    d->ExplosionRadius = 6;
+    d->transform().set_position({0, 1, 1});
+    d->Active();
+    std::vector<std::string> taken = DamageTaker::taken();
+    std::sort(taken.begin(), taken.end());
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[0], "Crate L 30");
+    EXPECT_EQ(taken[1], "Crate R 30");
+    EXPECT_THAT(taken[2], ::testing::EndsWith(" 30"));  // the head or the torso, not both
+}
+
+TEST_F(ProjectileDamageTest, ARocketStrikingASoldierSparesItInItsBlast) {
+    // The soldier takes the strike by its own rule; the blast and the warning of a strong hit
+    // go on to what stands near and to the other soldiers.
+    auto* soldier = tagged_recorder("Soldier", game::tags::enemy_soldier);
+    tagged_recorder("Other soldier", game::tags::enemy_soldier);
+    soldier->add_script<engine::Rigidbody>()->isKinematic = true;
+    auto* head = body("Head", game::tags::Enemy, {0, 1.7f, 0});
+    head->set_parent(soldier, false);
+    head->add_script<engine::SphereCollider>()->radius = 0.3f;
+    body("Crate", "Untagged", {3, 0, 0})->add_script<engine::BoxCollider>();
+    steps(1);
+    auto* d = projectile(100, true);
+    d->ExplosionRadius = 6;
+    d->transform().set_position({0, 1.7f, 0.3f});
+    touch(d, head);
+    EXPECT_TRUE(d->node().destroyed());
+    EXPECT_THAT(DamageTaker::taken(), ElementsAre("Crate 100"));
+    EXPECT_THAT(said(), ElementsAre("explode Other soldier"));
 }
 
 TEST_F(ProjectileDamageTest, ProjectileThatContactDoesNotEndLivesItsTime) {
