@@ -83,11 +83,20 @@ test-asan: setup-probes $(ASAN_BUILD)/CMakeCache.txt
 
 fuzz: setup-probes $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target scene_fuzz prefs_fuzz language_fuzz arabic_fuzz \
-	  purchase_fuzz driver_fuzz build_list_fuzz ad_settings_fuzz
+	  purchase_fuzz driver_fuzz build_list_fuzz \
+	  catalogue_fuzz geoip_fuzz ad_settings_fuzz
 	$(SANITIZER_ENV) tools/ci/fuzz.sh $(ASAN_BUILD) $(FUZZ_SECONDS)
 
 fuzz-short:
 	$(MAKE) fuzz FUZZ_SECONDS=20
+
+# The promotion catalogue's loopback server for play (content/promo on 127.0.0.1:8765). It stops
+# by itself after PROMO_SECONDS; PROMO_MODE=404|timeout|garbage|huge|bad-pictures makes it fail.
+PROMO_MODE ?= serve
+PROMO_SECONDS ?= 3600
+.PHONY: promo-server
+promo-server: build
+	./$(BUILD)/quelmoria_promo_server --mode $(PROMO_MODE) --max-seconds $(PROMO_SECONDS)
 
 # ---- The browser build: WebAssembly + WebGL 2 in build/web/ ----
 # `make web` builds the page, `make play-web` serves it on the loopback address, `make test-web`

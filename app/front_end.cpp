@@ -43,7 +43,7 @@ int run_window(Runtime& runtime, const Options& options) {
         // A screenshot run is the headless run, drawn: fixed 1/60 s frames.
         const int frames = options.frames < 0 ? 1 : std::max(1, options.frames);
         for (int i = 0; i < frames; ++i) runtime.step(1.0 / 60.0);
-        screen.draw(runtime.world());
+        screen.draw(runtime.world(), true);
         const bool ok = screen.save_png(options.screenshot);
         if (!ok) engine::log_error("cannot write " + options.screenshot);
         const int saved = runtime.save_for_exit();
@@ -56,11 +56,11 @@ int run_window(Runtime& runtime, const Options& options) {
         Driver driver(runtime.world(), {[&] {
                                             open = handle_events(screen, mouse_down) && open;
                                             runtime.step(1.0 / 60.0);
-                                            screen.draw(runtime.world());
-                                            screen.window().swap();
+                                            if (screen.draw(runtime.world()))
+                                                screen.window().swap();
                                         },
                                         [&](const std::string& file) {
-                                            screen.draw(runtime.world());
+                                            screen.draw(runtime.world(), true);
                                             return screen.save_png(file);
                                         },
                                         [&] { return runtime.save(); }});
@@ -80,9 +80,12 @@ int run_window(Runtime& runtime, const Options& options) {
         last = now;
         if (dt > kMaxFrame) dt = kMaxFrame;
         runtime.step(dt);
-        screen.draw(runtime.world());
-        window.swap();
-        pacer.end_frame();
+        if (screen.draw(runtime.world())) {
+            window.swap();
+            pacer.end_frame();
+        } else {
+            pacer.end_still_frame();
+        }
         if (pacer.cap() != shown_cap) {
             shown_cap = pacer.cap();
             engine::log_info("frame pacing: " + pacing_name(shown_cap, window.vsync()));
@@ -102,7 +105,7 @@ std::function<bool(const std::string&)> headless_screenshot_hook(Runtime& runtim
             if (!s->open(true)) return false;
             *screen = std::move(s);
         }
-        (*screen)->draw(runtime.world());
+        (*screen)->draw(runtime.world(), true);
         return (*screen)->save_png(file);
     };
 }

@@ -20,10 +20,21 @@
 #include "engine/physics/physics_system.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/service/ads.h"
+#include "engine/service/analytics.h"
+#include "engine/service/http.h"
+#include "engine/service/links.h"
 #include "engine/service/reachability.h"
+#include "engine/service/share.h"
 #include "engine/service/store.h"
 #include "engine/ui/ui_system.h"
+#include "platform/analytics_log.h"
 #include "platform/device_reachability.h"
+#include "platform/link_opener.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web_http.h"
+#else
+#include "platform/curl_http.h"
+#endif
 #include "platform/simulated_ads.h"
 #include "platform/simulated_store.h"
 
@@ -121,6 +132,22 @@ Runtime::Runtime(const Options& options) : options_(options) {
         error_.empty() ? dir / "purchase_settings.json" : std::filesystem::path()));
     services.provide<engine::service::Reachability>(
         std::make_unique<platform::DeviceReachability>());
+#ifdef __EMSCRIPTEN__
+    services.provide<engine::service::Http>(std::make_unique<platform::WebHttp>());
+#else
+    services.provide<engine::service::Http>(std::make_unique<platform::CurlHttp>(world_));
+#endif
+    // Analytics and shares are written to the data directory, unless another game holds it.
+    const auto in_data = [&](const char* name) {
+        return error_.empty() ? dir / name : std::filesystem::path();
+    };
+    services.provide<engine::service::Analytics>(
+        std::make_unique<platform::AnalyticsLog>(in_data("analytics_events.jsonl")));
+    // A headless run records the links it would open and starts no program.
+    services.provide<engine::service::Links>(
+        std::make_unique<platform::DesktopLinks>(!options.headless));
+    services.provide<engine::service::Share>(
+        std::make_unique<platform::ShareLog>(in_data("shares.jsonl")));
     services.provide<engine::service::Ads>(std::make_unique<platform::SimulatedAds>(
         error_.empty() ? dir / platform::SimulatedAds::kSettingsFile : std::filesystem::path()));
 

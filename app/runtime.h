@@ -1,5 +1,6 @@
 #pragma once
 // What every front end shares: the world, the saved game, the systems, the start scene.
+#include <filesystem>
 #include <memory>
 #include <string>
 

@@ -32,12 +32,24 @@ bool Screen::open(bool hidden, bool resizable) {
     return true;
 }
 
-void Screen::draw(engine::World& world) {
+bool Screen::draw(engine::World& world, bool force) {
     const glm::ivec2 size = window_.size();
     engine::input().set_screen_size(glm::vec2(size));
+    engine::upload_published_pictures(renderer_);
     engine::build_frame(world, size.x, size.y, frame_);
     add_save_notice(size);
+    // Half a second at most between redraws of a still picture, for whatever the window
+    // system lost meanwhile (an uncovered window, a context that dropped its buffer).
+    constexpr int kMaxStillFrames = 30;
+    if (!force && shown_valid_ && still_frames_ < kMaxStillFrames && frame_ == shown_) {
+        ++still_frames_;
+        return false;
+    }
+    still_frames_ = 0;
     renderer_.render(frame_);
+    std::swap(frame_, shown_);
+    shown_valid_ = true;
+    return true;
 }
 
 // While saves fail the player must know that progress made now will be lost.

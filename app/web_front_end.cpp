@@ -40,11 +40,12 @@ struct Page {
 Page* g_page = nullptr;
 
 // The canvas's CSS box fills the page; its pixels follow that box at the capped pixel ratio.
-void fit_canvas() {
+// Returns whether the canvas was resized, which clears it.
+bool fit_canvas() {
     double css_w = 0, css_h = 0;
     if (emscripten_get_element_css_size(kCanvas, &css_w, &css_h) != EMSCRIPTEN_RESULT_SUCCESS ||
         css_w < 1 || css_h < 1)
-        return;
+        return false;
     double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
     const double long_side = std::max(css_w, css_h) * ratio;
     if (long_side > kMaxLongSide) ratio *= kMaxLongSide / long_side;
@@ -52,16 +53,18 @@ void fit_canvas() {
     const int h = std::max(1, static_cast<int>(std::lround(css_h * ratio)));
     int cw = 0, ch = 0;
     emscripten_get_canvas_element_size(kCanvas, &cw, &ch);
-    if (cw != w || ch != h) emscripten_set_canvas_element_size(kCanvas, w, h);
+    if (cw == w && ch == h) return false;
+    emscripten_set_canvas_element_size(kCanvas, w, h);
+    return true;
 }
 
 // Driven pages advance only by the driver's commands, like the native --drive; each such frame
 // takes this frame's input first, as the window's driven frames do.
 void driven_frame(Page& p) {
-    fit_canvas();
+    const bool resized = fit_canvas();
     handle_events(p.screen, p.mouse_down);
     p.runtime.step(kFixedFrame);
-    p.screen.draw(p.runtime.world());
+    p.screen.draw(p.runtime.world(), resized);
 }
 
 void announce_first_frame(Page& p) {
@@ -80,9 +83,9 @@ bool page_covered() {
 void animation_frame() {
     Page& p = *g_page;
     if (p.stopped) return;
-    fit_canvas();
+    const bool resized = fit_canvas();
     if (p.options.drive) {
-        p.screen.draw(p.runtime.world());  // keeps the picture right after a resize
+        p.screen.draw(p.runtime.world(), resized);  // keeps the picture right after a resize
         announce_first_frame(p);
         return;
     }
@@ -97,7 +100,7 @@ void animation_frame() {
     const double dt = p.last_ms > 0 ? std::min((now - p.last_ms) / 1000.0, kMaxFrame) : kFixedFrame;
     p.last_ms = now;
     p.runtime.step(dt);
-    p.screen.draw(p.runtime.world());
+    p.screen.draw(p.runtime.world(), resized);
     announce_first_frame(p);
 }
 
@@ -132,7 +135,7 @@ int run_window(Runtime& runtime, const Options& options) {
     p.driver = std::make_unique<Driver>(
         runtime.world(), Driver::Hooks{[] { driven_frame(*g_page); },
                                        [](const std::string& file) {
-                                           g_page->screen.draw(g_page->runtime.world());
+                                           g_page->screen.draw(g_page->runtime.world(), true);
                                            return g_page->screen.save_png(file);
                                        },
                                        [] { return g_page->runtime.save(); }});

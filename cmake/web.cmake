@@ -72,6 +72,18 @@ add_executable(quelmoria ${APP_SOURCES})
 target_link_libraries(quelmoria PRIVATE engine game)
 
 set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+# The page carries the font cut down to the scripts the game can show (Latin, Greek, Cyrillic,
+# Arabic with its presentation forms, symbols) and without hinting, which the rasteriser does
+# not need at these sizes: a third of the download. It keeps the font's path inside the page.
+set(WEB_FONT_SUBSET ${CMAKE_BINARY_DIR}/page-font/DejaVuSans.ttf)
+set(WEB_FONT_RANGES "U+0000-024F,U+0300-036F,U+0370-03FF,U+0400-04FF,U+0600-06FF,U+2000-206F,U+20A0-20CF,U+2100-214F,U+2190-21FF,U+2200-22FF,U+25A0-25FF,U+2600-26FF,U+2700-27BF,U+FB50-FDFF,U+FE70-FEFF,U+FFFD")
+add_custom_command(OUTPUT ${WEB_FONT_SUBSET}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/page-font
+  COMMAND /usr/bin/python3 -m fontTools.subset ${WEB_FONT} --unicodes=${WEB_FONT_RANGES}
+    --no-hinting --layout-features=* --output-file=${WEB_FONT_SUBSET}
+  DEPENDS ${WEB_FONT}
+  VERBATIM)
+add_custom_target(web_font DEPENDS ${WEB_FONT_SUBSET})
 set(WEB_PAGE_FILES ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/page.js)
 file(GLOB_RECURSE WEB_CONTENT CONFIGURE_DEPENDS content/*)
 target_link_options(quelmoria PRIVATE
@@ -80,7 +92,7 @@ target_link_options(quelmoria PRIVATE
   # Every JavaScript library by name: left to itself emscripten fills SDL symbols from an old
   # JavaScript SDL that does not match the SDL2 headers.
   # SDL2 reaches WebGL through EGL; async.js only answers SDL_Delay's reference to sleeping.
-  -sAUTO_JS_LIBRARIES=0 -sUSE_SDL=0 -legl.js -lwebgl.js -lhtml5_webgl.js -lidbfs.js -lasync.js
+  -sAUTO_JS_LIBRARIES=0 -sUSE_SDL=0 -legl.js -lwebgl.js -lhtml5_webgl.js -lidbfs.js -lasync.js -sFETCH=1
   # JavaScript helpers SDL2's own inline JavaScript calls (a file: the names begin with "$").
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl_js_functions.json
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -90,10 +102,10 @@ target_link_options(quelmoria PRIVATE
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${QUELMORIA_SOUNDS_DIR}@/generated/sounds"
-  "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT}"
+  "SHELL:--preload-file ${WEB_FONT_SUBSET}@${WEB_FONT}"
   "SHELL:--exclude-file .generated")
 set_target_properties(quelmoria PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${QUELMORIA_WEB_OUT}
-  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/sdl_js_functions.json;${WEB_CONTENT};${QUELMORIA_SOUNDS_STAMP}")
+  LINK_DEPENDS "${WEB_FONT_SUBSET};${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/sdl_js_functions.json;${WEB_CONTENT};${QUELMORIA_SOUNDS_STAMP}")
 set(WEB_PAGE_COPIES ${QUELMORIA_WEB_OUT}/index.html ${QUELMORIA_WEB_OUT}/page.js)
 add_custom_command(OUTPUT ${WEB_PAGE_COPIES}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${QUELMORIA_WEB_OUT}
@@ -101,3 +113,4 @@ add_custom_command(OUTPUT ${WEB_PAGE_COPIES}
   DEPENDS ${WEB_PAGE_FILES}
   VERBATIM)
 add_custom_target(web_page ALL DEPENDS ${WEB_PAGE_COPIES})
+add_dependencies(quelmoria web_font)

@@ -93,6 +93,7 @@ std::optional<WrapMode> wrap_mode_from_name(const std::string& name) {
 }
 
 void AnimationClip::prepare() {
+    static uint64_t next_serial = 0;
     tracks.clear();
     for (const AnimationKey& k : keys) {
         auto it = std::find_if(tracks.begin(), tracks.end(),
@@ -109,6 +110,7 @@ void AnimationClip::prepare() {
         return a.first < b.first;
     };
     for (Track& t : tracks) {
+        t.serial = ++next_serial;
         std::stable_sort(t.position.begin(), t.position.end(), by_time);
         std::stable_sort(t.euler.begin(), t.euler.end(), by_time);
         std::stable_sort(t.scale.begin(), t.scale.end(), by_time);
@@ -460,8 +462,66 @@ SceneNode* Animation::target(const std::string& path) {
     return n;
 }
 
+Animation::TrackCache& Animation::track_cache(size_t clip, size_t track) {
+    if (track_caches_.size() != clips.size()) track_caches_.resize(clips.size());
+    std::vector<TrackCache>& per_clip = track_caches_[clip];
+    if (per_clip.size() != clips[clip].tracks.size())
+        per_clip.assign(clips[clip].tracks.size(), {});
+    return per_clip[track];
+}
+
+SceneNode* Animation::track_target(TrackCache& cache, const AnimationClip::Track& track) {
+    if (cache.serial != track.serial) {
+        cache = TrackCache{};
+        cache.serial = track.serial;
+    }
+    if (SceneNode* n = cache.node.get()) return n;
+    SceneNode* n = target(track.path);
+    if (n) cache.node = n->ref();
+    return n;
+}
+
+glm::quat Animation::track_rotation(TrackCache& cache, const AnimationClip::Track& track, float t) {
+    const glm::vec3 e = sample_channel(track.euler, t);
+    if (!cache.has_rotation || e != cache.euler) {
+        cache.euler = e;
+        cache.rotation = quat_from_euler(e);
+        cache.has_rotation = true;
+    }
+    return cache.rotation;
+}
+
+// One clip at full weight: each channel is its own sample, so the nodes are posed directly,
+// exactly as the weighted sum of one would pose them.
+void Animation::pose_single(size_t clip, float t) {
+    const AnimationClip& c = clips[clip];
+    for (size_t k = 0; k < c.tracks.size(); ++k) {
+        const AnimationClip::Track& track = c.tracks[k];
+        TrackCache& cache = track_cache(clip, k);
+        SceneNode* n = track_target(cache, track);
+        if (!n) continue;
+        Transform& tr = n->transform();
+        if (!track.position.empty()) tr.set_local_position(sample_channel(track.position, t));
+        if (!track.euler.empty())
+            tr.set_local_rotation(glm::normalize(track_rotation(cache, track, t)));
+        if (!track.scale.empty()) tr.set_local_scale(sample_channel(track.scale, t));
+    }
+}
+
 void Animation::sample() {
     sync_states();
+    int single = -1, contributing = 0;
+    for (size_t i = 0; i < states_.size(); ++i) {
+        if (!states_[i].playing || states_[i].weight <= 0) continue;
+        single = static_cast<int>(i);
+        ++contributing;
+    }
+    if (contributing == 0) return;
+    if (contributing == 1 && states_[single].weight == 1.0f) {
+        pose_single(static_cast<size_t>(single),
+                    local_time(clips[single], static_cast<float>(states_[single].time)));
+        return;
+    }
     blends_.clear();
     auto blend = [&](SceneNode* n, int channel) -> Blend& {
         for (Blend& b : blends_)
@@ -474,8 +534,10 @@ void Animation::sample() {
         if (!s.playing || s.weight <= 0) continue;
         const AnimationClip& c = clips[i];
         const float t = local_time(c, static_cast<float>(s.time));
-        for (const AnimationClip::Track& track : c.tracks) {
-            SceneNode* n = target(track.path);
+        for (size_t k = 0; k < c.tracks.size(); ++k) {
+            const AnimationClip::Track& track = c.tracks[k];
+            TrackCache& cache = track_cache(i, k);
+            SceneNode* n = track_target(cache, track);
             if (!n) continue;
             if (!track.position.empty()) {
                 Blend& b = blend(n, 0);
@@ -484,7 +546,7 @@ void Animation::sample() {
             }
             if (!track.euler.empty()) {
                 Blend& b = blend(n, 1);
-                glm::quat q = quat_from_euler(sample_channel(track.euler, t));
+                glm::quat q = track_rotation(cache, track, t);
                 // Same hemisphere as what is summed so far, or the blend would cancel out.
                 if (b.weight > 0 && glm::dot(b.rotation, q) < 0) q = -q;
                 b.rotation = b.rotation + q * s.weight;

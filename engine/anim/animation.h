@@ -19,6 +19,7 @@
 // it is played or stopped again; stop() rewinds. play() and cross_fade() continue a clip that
 // is playing and start one that is not from its beginning. A ClampForever clip holds its last
 // pose and stays playing.
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
@@ -63,6 +64,9 @@ struct AnimationClip {
     struct Track {
         std::string path;
         std::vector<std::pair<float, glm::vec3>> position, euler, scale;
+        // Unique to one prepare() of one clip: an animation's cached target for this track
+        // stays valid while the serial matches (copies of a clip share it, and their paths).
+        uint64_t serial = 0;
     };
     std::vector<Track> tracks;
     void prepare();
@@ -150,9 +154,23 @@ class Animation : public NodeScript {
     void collect_events(int index, float from, float to, bool reached_end,
                         std::vector<Fired>& out) const;
     SceneNode* target(const std::string& path);
+    // What sample() keeps per track of each clip between frames: the resolved target, and
+    // the last Euler angles turned into a rotation (a held angle costs no trigonometry).
+    struct TrackCache {
+        uint64_t serial = 0;
+        NodeRef node;
+        glm::vec3 euler{0};
+        glm::quat rotation{1, 0, 0, 0};
+        bool has_rotation = false;
+    };
+    TrackCache& track_cache(size_t clip, size_t track);
+    SceneNode* track_target(TrackCache& cache, const AnimationClip::Track& track);
+    glm::quat track_rotation(TrackCache& cache, const AnimationClip::Track& track, float t);
+    void pose_single(size_t clip, float t);
 
     mutable std::vector<State> states_;  // parallel to clips
     std::unordered_map<std::string, NodeRef> targets_;
+    std::vector<std::vector<TrackCache>> track_caches_;  // parallel to clips and their tracks
     std::vector<Blend> blends_;  // scratch of sample(), kept to spare allocations
     std::vector<Fired> fired_;
 };

@@ -17,19 +17,25 @@ class Transform {
     explicit Transform(SceneNode& node) : node_(node) {}
 
     glm::vec3 local_position() const { return local_position_; }
+    // A set that changes nothing leaves the version alone, so what follows the transform
+    // (physics bodies, cached world values) does no work for a node that holds still.
     void set_local_position(const glm::vec3& p) {
+        if (p == local_position_) return;
         local_position_ = p;
         touch();
     }
     glm::quat local_rotation() const { return local_rotation_; }
     void set_local_rotation(const glm::quat& q) {
-        local_rotation_ = glm::normalize(q);
+        const glm::quat n = glm::normalize(q);
+        if (n == local_rotation_) return;
+        local_rotation_ = n;
         touch();
     }
     glm::vec3 local_euler() const { return euler_from_quat(local_rotation_); }
     void set_local_euler(const glm::vec3& e) { set_local_rotation(quat_from_euler(e)); }
     glm::vec3 local_scale() const { return local_scale_; }
     void set_local_scale(const glm::vec3& s) {
+        if (s == local_scale_) return;
         local_scale_ = s;
         touch();
     }

@@ -313,7 +313,10 @@ struct PhysicsWorld::Impl {
 
     void teleport(Body& b, glm::vec3 position, glm::quat rotation, bool travel) {
         btTransform t(to_bt(normalized(rotation)), to_bt(position));
-        if (b.enabled) wake_neighbours(b);
+        // A kinematic body never sleeps, and the step wakes whatever it touches; only other
+        // bodies moved by hand must wake what rested on them or now lies in their way.
+        const bool wake = b.enabled && !b.kinematic;
+        if (wake) wake_neighbours(b);
         if (b.rigid == nullptr || (travel && b.kinematic)) {
             // A kinematic body's velocity comes from its motion since the last step.
             b.object->setWorldTransform(t);
@@ -325,10 +328,8 @@ struct PhysicsWorld::Impl {
                 b.rigid->activate(true);
             }
         }
-        if (b.enabled) {
-            world.updateSingleAabb(b.object.get());
-            wake_neighbours(b);
-        }
+        if (b.enabled) world.updateSingleAabb(b.object.get());
+        if (wake) wake_neighbours(b);
     }
 
     // The point of b's shapes nearest to p, in world space.

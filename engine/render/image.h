@@ -20,5 +20,8 @@ bool write_png(const std::filesystem::path& path, int width, int height,
 // Any PNG libpng reads, converted to RGBA. False (and `image` left empty) on failure.
 bool read_png(const std::filesystem::path& path, Image& image);
 bool decode_png(const uint8_t* data, std::size_t size, Image& image);
+// A downloaded picture, PNG or JPEG (the page build reads PNG only), at most max_side pixels
+// on each side. False (and `image` left empty) for anything else.
+bool decode_picture(const uint8_t* data, std::size_t size, int max_side, Image& image);
 
 }  // namespace engine::render

@@ -29,12 +29,16 @@ struct Material {
     glm::vec2 tiling{1};
     // Draws both faces; closed shapes leave this off and get back-face culling.
     bool double_sided = false;
+
+    bool operator==(const Material&) const = default;
 };
 
 struct DrawItem {
     MeshShape shape = MeshShape::Cube;
     glm::mat4 model{1};
     Material material;
+
+    bool operator==(const DrawItem&) const = default;
 };
 
 // Text on a quad in the world, centred on the model's origin on its xy plane, read from a camera
@@ -45,6 +49,8 @@ struct WorldText {
     glm::mat4 model{1};
     float size = 1;
     glm::vec4 color{1};
+
+    bool operator==(const WorldText&) const = default;
 };
 
 struct CameraView {
@@ -57,6 +63,8 @@ struct CameraView {
     // True: the viewport is cleared to the sky first. False: only depth is cleared, so the pass
     // draws over what earlier passes left (a gun-view camera).
     bool clear_color = true;
+
+    bool operator==(const CameraView&) const = default;
 };
 
 struct Environment {
@@ -71,6 +79,8 @@ struct Environment {
     // The direction the sunlight travels (from the sun towards the ground).
     glm::vec3 sun_direction{-0.3f, -1, 0.4f};
     glm::vec3 sun_color{1};
+
+    bool operator==(const Environment&) const = default;
 };
 
 // One billboard of a particle effect, facing the camera. With a non-zero `stretch` (a world
@@ -81,6 +91,8 @@ struct ParticleSprite {
     float size = 0.1f;
     glm::vec4 color{1};
     bool additive = false;
+
+    bool operator==(const ParticleSprite&) const = default;
 };
 
 struct ScenePass {
@@ -90,6 +102,8 @@ struct ScenePass {
     std::vector<WorldText> texts;
     // Drawn after the pass's transparent meshes: one batch per blend mode.
     std::vector<ParticleSprite> particles;
+
+    bool operator==(const ScenePass&) const = default;
 };
 
 enum class FillMode { None, Horizontal, Radial };
@@ -113,8 +127,11 @@ struct UiItem {
     // Degrees counter-clockwise on the screen about `pivot` (pixels, origin top-left).
     float rotation = 0;
     glm::vec2 pivot{0};
+
+    bool operator==(const UiItem&) const = default;
 };
 
+// Frames compare by value, so a window can tell that nothing on screen would change.
 struct Frame {
     // Size of the framebuffer in pixels.
     int width = 1280, height = 720;
@@ -122,6 +139,8 @@ struct Frame {
     std::vector<ScenePass> passes;
     // Drawn last, in order.
     std::vector<UiItem> ui;
+
+    bool operator==(const Frame&) const = default;
 };
 
 }  // namespace engine::render

@@ -205,6 +205,13 @@ struct Renderer::Impl {
         GLuint id = 0;
         GLint inv_view_proj, tint, rotation, sun_dir, sun_color, fog_color, fog_amount, clouds;
     } sky;
+    // The sky is smooth, so it is shaded at half the pass's resolution into `picture` and
+    // stretched over the pixels no mesh covered: a quarter of its shading work.
+    struct SkyTarget {
+        GLuint program = 0, framebuffer = 0, picture = 0;
+        GLint sampler = -1;
+        int width = 0, height = 0;
+    } sky_target;
     struct UiProgram {
         GLuint id = 0;
         GLint screen, rect, uv, color, texture, radial, turn;
@@ -221,6 +228,9 @@ struct Renderer::Impl {
     } pass_uniforms;
 
     std::unordered_map<std::string, Texture> textures;
+    // Built-in textures not made yet: each is computed and uploaded on its first use, so a
+    // screen pays only for the pictures it shows (the first menu frame comes sooner).
+    std::unordered_set<std::string> unmade_builtins;
     std::unordered_set<std::string> warned_textures;
     TextRaster text;
     ParticleBatch particles;
@@ -259,7 +269,8 @@ struct Renderer::Impl {
     void hidden_rects(const UiItem& item, std::vector<glm::vec4>& out);
     // A UI rect that hides everything under it: fully opaque colour and texture, no fill.
     bool hides_below(const UiItem& item);
-    void draw_sky(const ScenePass& pass, float aspect);
+    void draw_sky(const ScenePass& pass, float aspect, int vx, int vy, int vw, int vh);
+    bool fit_sky_target(int width, int height);
     void draw_ui(const Frame& frame);
     void evict_texts();
     void release();
@@ -281,7 +292,32 @@ bool Renderer::Impl::build_programs() {
     sky.fog_color = at(sky.id, "u_fog_color");
     sky.fog_amount = at(sky.id, "u_fog_amount");
     sky.clouds = at(sky.id, "u_clouds");
+    sky_target.program =
+        link_program(shaders::kSkyStretchVertex, shaders::kSkyStretchFragment, "", "sky stretch");
+    if (!sky_target.program) return false;
+    sky_target.sampler = at(sky_target.program, "u_sky");
     return true;
+}
+
+bool Renderer::Impl::fit_sky_target(int width, int height) {
+    SkyTarget& t = sky_target;
+    if (t.framebuffer && t.width == width && t.height == height) return true;
+    if (!t.picture) glGenTextures(1, &t.picture);
+    if (!t.framebuffer) glGenFramebuffers(1, &t.framebuffer);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, t.picture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.picture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    t.width = complete ? width : 0;
+    t.height = complete ? height : 0;
+    return complete;
 }
 
 Renderer::Impl::MeshProgram* Renderer::Impl::mesh_program(unsigned variant) {
@@ -346,8 +382,13 @@ Renderer::Impl::UiProgram* Renderer::Impl::ui_program(unsigned variant, glm::vec
 }
 
 const Texture& Renderer::Impl::texture(const std::string& name) {
-    auto it = textures.find(name.empty() ? std::string("white") : name);
+    const std::string& key = name.empty() ? std::string("white") : name;
+    auto it = textures.find(key);
     if (it != textures.end()) return it->second;
+    if (unmade_builtins.erase(key) != 0) {
+        Image image = make_builtin_texture(key);
+        return textures[key] = upload_texture(image.width, image.height, image.rgba.data(), true);
+    }
     if (warned_textures.insert(name).second)
         log_warning("render: no texture named \"" + name + "\"; drawing it white");
     return textures.at("white");
@@ -562,7 +603,7 @@ void Renderer::Impl::draw_pass(const ScenePass& pass, int frame_width, int frame
         draw_mesh(o.item->shape, o.item->model, o.item->material, texture(o.item->material.texture),
                   true);
 
-    if (cam.clear_color) draw_sky(pass, aspect);
+    if (cam.clear_color) draw_sky(pass, aspect, vx, vy, vw, vh);
 
     for (const WorldText& t : pass.texts) {
         glm::vec3 d = glm::vec3(t.model[3]) - cam.position;
@@ -602,7 +643,7 @@ void Renderer::Impl::draw_pass(const ScenePass& pass, int frame_width, int frame
     stats.draw_calls += particles.draw(pass, frame_width, frame_height);
 }
 
-void Renderer::Impl::draw_sky(const ScenePass& pass, float aspect) {
+void Renderer::Impl::draw_sky(const ScenePass& pass, float aspect, int vx, int vy, int vw, int vh) {
     const Environment& env = pass.env;
     CameraView at_origin = pass.camera;
     at_origin.position = glm::vec3(0);
@@ -616,6 +657,13 @@ void Renderer::Impl::draw_sky(const ScenePass& pass, float aspect) {
         fog_amount = 1 - std::exp(-fd * fd);
     }
     const float rotation = glm::radians(env.sky_rotation_deg);
+    const bool stretched = fit_sky_target((vw + 1) / 2, (vh + 1) / 2);
+    if (stretched) {
+        glBindFramebuffer(GL_FRAMEBUFFER, sky_target.framebuffer);
+        glViewport(0, 0, sky_target.width, sky_target.height);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+    }
     glUseProgram(sky.id);
     glUniformMatrix4fv(sky.inv_view_proj, 1, GL_FALSE, glm::value_ptr(inv));
     glUniform3fv(sky.tint, 1, glm::value_ptr(glm::vec3(env.sky_tint)));
@@ -633,6 +681,18 @@ void Renderer::Impl::draw_sky(const ScenePass& pass, float aspect) {
     glBindVertexArray(empty_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.draw_calls;
+    if (stretched) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(vx, vy, vw, vh);
+        glEnable(GL_SCISSOR_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glUseProgram(sky_target.program);
+        glUniform1i(sky_target.sampler, 0);
+        glBindTexture(GL_TEXTURE_2D, sky_target.picture);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.draw_calls;
+    }
     glDepthMask(GL_TRUE);
 }
 
@@ -744,9 +804,14 @@ void Renderer::Impl::release() {
     }
     if (sky.id) glDeleteProgram(sky.id);
     sky.id = 0;
+    if (sky_target.program) glDeleteProgram(sky_target.program);
+    if (sky_target.framebuffer) glDeleteFramebuffers(1, &sky_target.framebuffer);
+    if (sky_target.picture) glDeleteTextures(1, &sky_target.picture);
+    sky_target = SkyTarget{};
 
     for (auto& [name, t] : textures) glDeleteTextures(1, &t.id);
     textures.clear();
+    unmade_builtins.clear();
     for (auto& [key, e] : text_cache)
         if (e.texture.id) glDeleteTextures(1, &e.texture.id);
     text_cache.clear();
@@ -782,10 +847,10 @@ bool Renderer::init(const std::filesystem::path& font) {
         glSamplerParameteri(d.magnify_samplers[i], GL_TEXTURE_WRAP_S, wrap);
         glSamplerParameteri(d.magnify_samplers[i], GL_TEXTURE_WRAP_T, wrap);
     }
-    for (const std::string& name : builtin_texture_names()) {
-        Image image = make_builtin_texture(name);
-        d.textures[name] = upload_texture(image.width, image.height, image.rgba.data(), true);
-    }
+    d.unmade_builtins.clear();
+    for (const std::string& name : builtin_texture_names()) d.unmade_builtins.insert(name);
+    // The fallback of every missing texture is made now.
+    d.texture("white");
     d.text.open(font);
     d.front_face = GL_CW;
     glFrontFace(GL_CW);
@@ -887,6 +952,7 @@ bool Renderer::register_texture(const std::string& name, int width, int height, 
     auto it = d.textures.find(name);
     if (it != d.textures.end()) glDeleteTextures(1, &it->second.id);
     d.textures[name] = fresh;
+    d.unmade_builtins.erase(name);
     d.warned_textures.erase(name);
     return true;
 }
@@ -910,11 +976,12 @@ bool Renderer::register_png(const std::string& name, const std::filesystem::path
 }
 
 bool Renderer::has_texture(const std::string& name) const {
-    return impl_->textures.count(name) != 0;
+    return impl_->textures.count(name) != 0 || impl_->unmade_builtins.count(name) != 0;
 }
 
 void Renderer::remove_texture(const std::string& name) {
     Impl& d = *impl_;
+    d.unmade_builtins.erase(name);
     auto it = d.textures.find(name);
     if (it == d.textures.end()) return;
     glDeleteTextures(1, &it->second.id);

@@ -106,6 +106,27 @@ void main() {
 }
 )";
 
+// The sky shaded at a lower resolution, stretched over the pass at the far plane.
+const char* const kSkyStretchVertex = R"(
+precision highp float;
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    v_uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyStretchFragment = R"(
+precision mediump float;
+in vec2 v_uv;
+out vec4 o_color;
+uniform sampler2D u_sky;
+void main() {
+    o_color = vec4(texture(u_sky, v_uv).rgb, 1.0);
+}
+)";
+
 // Zenith-to-horizon gradient tinted by the environment, a sun glow, soft clouds turned by
 // the sky rotation, and the fog colour rising from the horizon so fogged meshes melt into it.
 const char* const kSkyFragment = R"(

@@ -10,6 +10,8 @@ extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kSkyStretchVertex;
+extern const char* const kSkyStretchFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 

@@ -1,6 +1,8 @@
 #include "engine/scene_render/pictures.h"
 
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "engine/core/paths.h"
 
@@ -17,6 +19,32 @@ void register_content_pictures(render::Renderer& renderer) {
             renderer.register_png(rel.generic_string(), e.path());
         }
     }
+}
+
+namespace {
+struct Published {
+    std::map<std::string, render::Image> pending;
+    std::set<std::string> names;
+};
+Published& published() {
+    static Published p;
+    return p;
+}
+}  // namespace
+
+void publish_picture(const std::string& name, render::Image image) {
+    published().names.insert(name);
+    published().pending[name] = std::move(image);
+}
+
+bool is_published(const std::string& name) {
+    return published().names.count(name) > 0;
+}
+
+void upload_published_pictures(render::Renderer& renderer) {
+    for (auto& [name, image] : published().pending)
+        renderer.register_texture(name, image.width, image.height, image.rgba, false);
+    published().pending.clear();
 }
 
 }  // namespace engine

@@ -38,9 +38,30 @@ void FramePacer::end_frame() {
     }
     if (following_display_) watch_display(now - last_);
     last_ = now;
-    if (cap_fps_ <= 0) return;
+    wait_slot(now, cap_fps_);
+}
+
+void FramePacer::end_still_frame() {
+    const Clock::time_point now = Clock::now();
+    if (!started_) {
+        started_ = true;
+        last_ = deadline_ = now;
+        return;
+    }
+    last_ = now;
+    // Nothing was swapped, so the display held nothing back: wait as long as it would have.
+    const double fps =
+        cap_fps_ > 0
+            ? cap_fps_
+            : (following_display_ ? 1.0 / std::chrono::duration<double>(display_period_).count()
+                                  : 0.0);
+    wait_slot(now, fps);
+}
+
+void FramePacer::wait_slot(Clock::time_point now, double fps) {
+    if (fps <= 0) return;
     const auto slot =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / cap_fps_));
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     // Deadlines on a fixed grid keep the average rate exact; after a stall the grid restarts
     // instead of rushing frames to catch up.
     deadline_ += slot;

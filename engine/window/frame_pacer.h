@@ -19,11 +19,14 @@ class FramePacer {
 
     // Once per frame, after the swap: waits out what is left of the frame's slot.
     void end_frame();
+    // Instead of end_frame when the frame drew nothing and swapped nothing (a still screen).
+    void end_still_frame();
     // The frame rate being held, or 0 while the display (or nothing) paces.
     double cap() const { return cap_fps_; }
 
   private:
     void watch_display(Clock::duration since_last);
+    void wait_slot(Clock::time_point now, double fps);
 
     double cap_fps_ = 0;
     bool following_display_ = false;

@@ -8,6 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/service/http.h"
 #include "engine/service/reachability.h"
 #include "game/ads/AdNetworkAdapter.h"
 #include "game/ads/AdScreenLog.h"
@@ -154,11 +155,11 @@ void Advertisements::LoadFile() {
 engine::Task Advertisements::load_external_file() {
     const std::string url = adSettings.externalFileUrl;
     if (debug) write_line("URL: " + url, true);
-    // The file arrives after start-up, as a download would.
-    co_await engine::next_frame();
     std::string text, error;
     if (starts_with(url, "file://")) {
-        // A local address names a file inside the content folder.
+        // A local address names a file inside the content folder; it arrives after
+        // start-up, as a download would.
+        co_await engine::next_frame();
         const engine::FileText file =
             engine::read_file(engine::content_dir(), url.substr(7), engine::file_cap::settings);
         if (file.ok())
@@ -166,7 +167,12 @@ engine::Task Advertisements::load_external_file() {
         else
             error = file.message();
     } else {
-        error = "no HTTP client in this build";
+        engine::service::HttpRequest request(url);
+        while (!request.done()) co_await engine::next_frame();
+        if (request.answer().ok)
+            text = request.answer().body;
+        else
+            error = request.answer().error;
     }
     if (!error.empty()) {
         if (debug) write_line("Could not download config file " + error, true);

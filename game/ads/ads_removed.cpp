@@ -1,6 +1,7 @@
 #include "game/ads/ads_removed.h"
 
 #include "engine/prefs/pref_store.h"
+#include "game/core/ad_fallbacks.h"
 #include "game/core/names.h"
 
 namespace game::ads {
@@ -11,6 +12,8 @@ bool ads_removed() {
 
 void set_ads_removed(bool removed) {
     engine::prefs().set_int(shop::RemoveAds, removed ? 1 : 0);
+    // The promotion banner goes at once, with or without a manager to say so.
+    if (removed) On_Hide_Custom_Banner().raise();
 }
 
 }  // namespace game::ads

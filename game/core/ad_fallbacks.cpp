@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "game/ads/ads_removed.h"
 #include "game/core/names.h"
 #include "game/core/script_support.h"
 
@@ -49,7 +50,7 @@ bool ask_manager(const char* method, bool when_absent) {
 }  // namespace
 
 bool CanShowAds() {
-    return ask_manager(methods::CanShowAds, true);
+    return ask_manager(methods::CanShowAds, !ads::ads_removed());
 }
 
 bool IsBannerOnScreen() {

@@ -29,8 +29,8 @@ FallbackList& On_Show_Custom_Interstitial();
 FallbackList& On_Show_Custom_Banner();
 FallbackList& On_Hide_Custom_Banner();
 
-// The manager's answers, when it runs: whether ads may show (true without a manager, which
-// then never hides anything) and whether a network banner is on screen.
+// The manager's answers, when it runs: whether ads may show (without a manager: unless the
+// player bought their removal) and whether a network banner is on screen.
 bool CanShowAds();
 bool IsBannerOnScreen();
 

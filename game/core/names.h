@@ -84,6 +84,7 @@ inline constexpr const char* interactive_sound_player = "interactive_sound_playe
 inline constexpr const char* level_complete_analytics = "level_complete_analytics";
 inline constexpr const char* Get_Data_From_Server = "Get_Data_From_Server";
 inline constexpr const char* Ads_Count_Analytics = "Ads_Count_Analytics";
+inline constexpr const char* level_rate_share = "level_rate_share";
 inline constexpr const char* guided_golden_shot_AI = "guided_golden_shot_AI";
 }  // namespace scripts
 

@@ -377,7 +377,7 @@ void InGameGUI::calculate_scores() {
                 total_coins);
         }
         // The rating prompt step lives with the rating panels; absent, nothing happens.
-        engine::world().call(this, methods::oprn_rate_check, {}, nullptr, engine::SendMode::Quiet);
+        call_if(find_script_named(scripts::level_rate_share), methods::oprn_rate_check);
     }
     show_ad_without_date_checker("facebook");
 }

@@ -468,7 +468,7 @@ TEST(LevelScene, TheArmedJeepIsArmouredScenery) {
     game.frames(3);
     game.press(kStart);
     game.frames(60);
-    const std::string jeep = "Level 3/Armed jeep 1";
+    const std::string jeep = "Level 3/Layout/Armed jeep 1";
     const json node = game.ask({{"cmd", "node"}, {"path", jeep}});
     EXPECT_EQ(node["scripts"], json::array({"BoxCollider"}));
     json centre = node["position"];

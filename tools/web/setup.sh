@@ -6,7 +6,7 @@ set -euo pipefail
 sudo=""
 [ "$(id -u)" = 0 ] || sudo=sudo
 
-packages=(emscripten chromium dpkg-dev cmake make pkg-config espeak-ng sox fonts-dejavu-core
+packages=(emscripten chromium dpkg-dev cmake make pkg-config espeak-ng sox fonts-dejavu-core python3-fonttools
   libglm-dev nlohmann-json3-dev)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
