@@ -26,19 +26,30 @@ bool country_gate_closed() {
            !static_flag(statics::preloadingscene_ignore_country);
 }
 
+namespace {
+// The manager the boot scene started; a scene started on its own (a level from the command
+// line) has none and asks for no ads, as a build without the boot scene's services would.
+Advertisements* running_manager() {
+    return engine::world().find_script<Advertisements>();
+}
+}  // namespace
+
 void Show_Banner() {
-    Advertisements::Instance()->ShowBanner(BannerPosition::BOTTOM, BannerType::SmartBanner);
+    if (Advertisements* m = running_manager())
+        m->ShowBanner(BannerPosition::BOTTOM, BannerType::SmartBanner);
 }
 
 void Hide_Banner() {
-    Advertisements::Instance()->HideBanner();
+    if (Advertisements* m = running_manager()) m->HideBanner();
 }
 
 void show_ad_without_date_checker(const std::string& ad_is) {
+    Advertisements* m = running_manager();
+    if (!m) return;
     if (const std::optional<AdNetworkId> network = network_for_keyword(ad_is))
-        Advertisements::Instance()->ShowInterstitial(*network);
+        m->ShowInterstitial(*network);
     else
-        Advertisements::Instance()->ShowInterstitial();
+        m->ShowInterstitial();
 }
 
 void show_ad_with_date_checker(const std::string& ad_is) {
