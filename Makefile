@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PACKAGES := build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev \
   libglm-dev libbullet-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libfribidi-dev \
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core libegl-dev libgles-dev libpng-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core libegl-dev libgles-dev libpng-dev libjpeg-dev \
   espeak-ng sox xvfb xauth imagemagick python3
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # The game starts at the boot scene; start a level directly with ARGS="--scene 1 --level 3".

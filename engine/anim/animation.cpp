@@ -49,12 +49,21 @@ std::optional<glm::vec3> read_vec3(const json& j, const char* key, RefResolver& 
     return v;
 }
 
-glm::vec3 sample_channel(const std::vector<std::pair<float, glm::vec3>>& keys, float t) {
+// `hint` is the key the last sample of this channel started from: a clip playing on reads the
+// same span, or the next, for many frames.
+glm::vec3 sample_channel(const std::vector<std::pair<float, glm::vec3>>& keys, float t,
+                         uint32_t& hint) {
     if (t <= keys.front().first) return keys.front().second;
     if (t >= keys.back().first) return keys.back().second;
-    auto hi =
-        std::upper_bound(keys.begin(), keys.end(), t,
-                         [](float v, const std::pair<float, glm::vec3>& k) { return v < k.first; });
+    auto hi = keys.begin();
+    if (hint + 1 < keys.size() && keys[hint].first <= t && t < keys[hint + 1].first) {
+        hi = keys.begin() + hint + 1;
+    } else {
+        hi = std::upper_bound(
+            keys.begin(), keys.end(), t,
+            [](float v, const std::pair<float, glm::vec3>& k) { return v < k.first; });
+        hint = static_cast<uint32_t>(hi - keys.begin() - 1);
+    }
     auto lo = hi - 1;
     const float span = hi->first - lo->first;
     const float f = span > 0 ? (t - lo->first) / span : 1.0f;
@@ -482,7 +491,7 @@ SceneNode* Animation::track_target(TrackCache& cache, const AnimationClip::Track
 }
 
 glm::quat Animation::track_rotation(TrackCache& cache, const AnimationClip::Track& track, float t) {
-    const glm::vec3 e = sample_channel(track.euler, t);
+    const glm::vec3 e = sample_channel(track.euler, t, cache.euler_key);
     if (!cache.has_rotation || e != cache.euler) {
         cache.euler = e;
         cache.rotation = quat_from_euler(e);
@@ -501,10 +510,12 @@ void Animation::pose_single(size_t clip, float t) {
         SceneNode* n = track_target(cache, track);
         if (!n) continue;
         Transform& tr = n->transform();
-        if (!track.position.empty()) tr.set_local_position(sample_channel(track.position, t));
+        if (!track.position.empty())
+            tr.set_local_position(sample_channel(track.position, t, cache.position_key));
         if (!track.euler.empty())
             tr.set_local_rotation(glm::normalize(track_rotation(cache, track, t)));
-        if (!track.scale.empty()) tr.set_local_scale(sample_channel(track.scale, t));
+        if (!track.scale.empty())
+            tr.set_local_scale(sample_channel(track.scale, t, cache.scale_key));
     }
 }
 
@@ -541,7 +552,7 @@ void Animation::sample() {
             if (!n) continue;
             if (!track.position.empty()) {
                 Blend& b = blend(n, 0);
-                b.sum += sample_channel(track.position, t) * s.weight;
+                b.sum += sample_channel(track.position, t, cache.position_key) * s.weight;
                 b.weight += s.weight;
             }
             if (!track.euler.empty()) {
@@ -554,7 +565,7 @@ void Animation::sample() {
             }
             if (!track.scale.empty()) {
                 Blend& b = blend(n, 2);
-                b.sum += sample_channel(track.scale, t) * s.weight;
+                b.sum += sample_channel(track.scale, t, cache.scale_key) * s.weight;
                 b.weight += s.weight;
             }
         }

@@ -162,6 +162,7 @@ class Animation : public NodeScript {
         glm::vec3 euler{0};
         glm::quat rotation{1, 0, 0, 0};
         bool has_rotation = false;
+        uint32_t position_key = 0, euler_key = 0, scale_key = 0;  // where the last samples began
     };
     TrackCache& track_cache(size_t clip, size_t track);
     SceneNode* track_target(TrackCache& cache, const AnimationClip::Track& track);

@@ -58,6 +58,10 @@ TEST(Menus, FirstLaunchFromConsentToLevelOneThenStraightToTheMenu) {
         EXPECT_EQ(game.pref("UserConsent"), 1);
         game.ask(R"({"cmd":"seconds","s":6.5})");
         EXPECT_EQ(game.scene(), "boot");  // the bar runs for 7 seconds
+        // No geo-IP server answers here, which reads as the gated country: a player from any
+        // other country gets the first-start language prompt.
+        EXPECT_EQ(game.pref("which_country"), "Pakistan");
+        game.ask(R"({"cmd":"prefs_set","key":"which_country","type":"string","value":"Norway"})");
         game.ask(R"({"cmd":"seconds","s":0.6})");
         EXPECT_EQ(game.scene(), "main_menu");
         EXPECT_EQ(game.pref("levels_unlocked"), 1);

@@ -120,7 +120,9 @@ TEST_F(RatingTest, AWonLevelOffersTheRatingPanelOnEvenLevelsOnly) {
         level->oprn_rate_check();
         EXPECT_EQ(level->rate_us_check_panel.get()->active_self(), c.question);
         EXPECT_EQ(level->rate_us_panel_.get()->active_self(), c.rating);
-        if (c.state == 1 && !c.rating) EXPECT_FALSE(level->share_us_panel.get()->active_self());
+        if (c.state == 1 && !c.rating) {
+            EXPECT_FALSE(level->share_us_panel.get()->active_self());
+        }
     }
 }
 
