@@ -84,7 +84,7 @@ test-asan: setup-probes $(ASAN_BUILD)/CMakeCache.txt
 fuzz: setup-probes $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target scene_fuzz prefs_fuzz language_fuzz arabic_fuzz \
 	  purchase_fuzz driver_fuzz build_list_fuzz \
-	  catalogue_fuzz geoip_fuzz
+	  catalogue_fuzz geoip_fuzz ad_settings_fuzz
 	$(SANITIZER_ENV) tools/ci/fuzz.sh $(ASAN_BUILD) $(FUZZ_SECONDS)
 
 fuzz-short:

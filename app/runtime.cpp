@@ -19,6 +19,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/service/ads.h"
 #include "engine/service/analytics.h"
 #include "engine/service/http.h"
 #include "engine/service/links.h"
@@ -34,6 +35,7 @@
 #else
 #include "platform/curl_http.h"
 #endif
+#include "platform/simulated_ads.h"
 #include "platform/simulated_store.h"
 
 namespace app {
@@ -147,6 +149,8 @@ Runtime::Runtime(const Options& options) : options_(options) {
         std::make_unique<platform::DesktopLinks>(!options.headless));
     services.provide<engine::service::Share>(
         std::make_unique<platform::ShareLog>(in_data("shares.jsonl")));
+    services.provide<engine::service::Ads>(std::make_unique<platform::SimulatedAds>(
+        error_.empty() ? dir / platform::SimulatedAds::kSettingsFile : std::filesystem::path()));
 
     // Input first, then the widgets that consume its touches, then physics.
     auto systems = engine::internals(world_);

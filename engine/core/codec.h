@@ -45,6 +45,10 @@ class RefResolver {
 };
 
 std::string json_kind_name(const json& v);
+// How deeply arrays and objects nest in a JSON text, counted without parsing it (brackets
+// inside strings are skipped), so a reader can refuse a too-deep document before the
+// parser sees it.
+int json_nesting_depth(const std::string& text);
 // Throws unless `j` is an object whose keys are all in `allowed`; `what` names it in the text.
 void check_json_keys(const json& j, std::initializer_list<const char*> allowed, const char* what);
 

@@ -376,34 +376,9 @@ ParsedScene parse_document(const json& doc, const std::string& file) {
     return scene;
 }
 
-// The deepest nesting of lists and objects in JSON text, found by one scan (strings
-// skipped). The parser's own per-value callback would do it too, but costs time in the
-// square of the number of values.
-int nesting_depth(const std::string& text) {
-    int depth = 0, deepest = 0;
-    bool in_string = false, escaped = false;
-    for (const char c : text) {
-        if (in_string) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                in_string = false;
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
 json parse_limited(const std::string& text, const std::string& file) {
     if (text.size() > file_cap::scene) throw Fail{file + ": the file is larger than 16 MiB"};
-    if (nesting_depth(text) > kMaxDepth)
+    if (json_nesting_depth(text) > kMaxDepth)
         throw Fail{file + ": nesting deeper than " + std::to_string(kMaxDepth)};
     try {
         return json::parse(text);

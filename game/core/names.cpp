@@ -79,18 +79,12 @@ const MessageName& buy_cash_pack(int n) {
 namespace game::methods {
 
 #define GAME_METHOD(name) const engine::MessageName name(#name)
-GAME_METHOD(ShowBanner);
-GAME_METHOD(HideBanner);
-GAME_METHOD(ShowInterstitial);
 GAME_METHOD(click_sound);
 GAME_METHOD(push_level_complete_data);
 GAME_METHOD(check_more_inst_images);
 GAME_METHOD(start_your_behaviour);
 GAME_METHOD(oprn_rate_check);
-GAME_METHOD(SetUserConsent);
-GAME_METHOD(Initialize);
 GAME_METHOD(Check_For_Release);
-GAME_METHOD(RemoveAds);
 GAME_METHOD(CanShowAds);
 GAME_METHOD(IsBannerOnScreen);
 GAME_METHOD(Push_Ad_Data);

@@ -90,15 +90,11 @@ inline constexpr const char* guided_golden_shot_AI = "guided_golden_shot_AI";
 
 // Methods of those scripts (and optional steps of our own) called by name, interned once.
 namespace methods {
-extern const engine::MessageName ShowBanner;
-extern const engine::MessageName HideBanner;
-extern const engine::MessageName ShowInterstitial;
 extern const engine::MessageName click_sound;
 extern const engine::MessageName push_level_complete_data;
 extern const engine::MessageName check_more_inst_images;
 extern const engine::MessageName start_your_behaviour;
 extern const engine::MessageName oprn_rate_check;
-extern const engine::MessageName RemoveAds;
 // The ad mediation manager's answers the promotion views read.
 extern const engine::MessageName CanShowAds;
 extern const engine::MessageName IsBannerOnScreen;
@@ -130,8 +126,6 @@ namespace scripts {
 inline constexpr const char* read_date = "read_date";
 }  // namespace scripts
 namespace methods {
-extern const engine::MessageName SetUserConsent;
-extern const engine::MessageName Initialize;
 extern const engine::MessageName Check_For_Release;
 }  // namespace methods
 namespace scenes {

@@ -15,20 +15,6 @@ engine::SceneNode* tagged(std::string_view tag) {
     return engine::world().find_with_tag(tag);
 }
 
-void show_interstitial(const std::string& ad_is) {
-    static const std::pair<const char*, const char*> kNetworks[] = {
-        {"unity", "Unity"},       {"chartboost", "Chartboost"}, {"admob", "Admob"},
-        {"facebook", "Facebook"}, {"heyzap", "Heyzap"},         {"applovin", "AppLovin"}};
-    engine::NodeScript* manager = find_script_named(scripts::Advertisements);
-    for (const auto& [keyword, network] : kNetworks) {
-        if (ad_is == keyword) {
-            call_if(manager, methods::ShowInterstitial, std::string(network));
-            return;
-        }
-    }
-    call_if(manager, methods::ShowInterstitial);
-}
-
 void send_voice(const engine::MessageName& line) {
     if (engine::SceneNode* voice = tagged(tags::interactive_sound))
         engine::world().send(voice, line);

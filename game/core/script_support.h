@@ -30,9 +30,6 @@ engine::NodeScript* find_script_named(std::string_view type_name);
 // false otherwise.
 bool call_if(engine::NodeScript* script, const engine::MessageName& method,
              const engine::Value& arg = {});
-// Asks the ad mediation manager, when it runs, for an interstitial: from the network that
-// `ad_is` names ("unity", "facebook", ...), or from any network for other texts.
-void show_interstitial(const std::string& ad_is);
 // Enables or disables every script of that type on the node.
 void enable_scripts(engine::SceneNode* node, std::string_view type_name, bool enabled);
 // The text in the chosen language, or the text itself when no language manager runs.

@@ -8,6 +8,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "game/ads/ad_routines.h"
 #include "game/core/names.h"
 #include "game/core/saturating.h"
 #include "game/core/script_support.h"
@@ -43,10 +44,6 @@ struct ShotBonus {
     int bonus;  // toward the level's bonus-bullets goal
 };
 constexpr ShotBonus kShotBonuses[] = {{11, 2, 5, 3}, {10, 1, 3, 2}, {9, 0, 4, 1}};
-
-engine::NodeScript* ad_manager() {
-    return find_script_named(scripts::Advertisements);
-}
 
 store_item_controller* item_controller(const engine::NodeRef& node) {
     engine::SceneNode* n = node.get();
@@ -419,29 +416,23 @@ void InGameGUI::reward_video_add_coins() {
 // ---- Ads --------------------------------------------------------------------------------
 
 void InGameGUI::Show_Banner() {
-    call_if(ad_manager(), methods::ShowBanner);
+    ads::Show_Banner();
 }
 
 void InGameGUI::Hide_Banner() {
-    call_if(ad_manager(), methods::HideBanner);
+    ads::Hide_Banner();
 }
 
 void InGameGUI::show_ad_without_date_checker(const std::string& ad_is) {
-    show_interstitial(ad_is);
+    ads::show_ad_without_date_checker(ad_is);
 }
 
 void InGameGUI::show_ad_with_date_checker(const std::string& ad_is) {
-    if (menu::country_gate_closed() || !static_flag(statics::read_date_dev_release)) return;
-    show_ad_without_date_checker(ad_is);
+    ads::show_ad_with_date_checker(ad_is);
 }
 
 void InGameGUI::remove_ads() {
-    if (!ads_node_looked_up_) {
-        ads_node_looked_up_ = true;
-        if (!ads_obj) ads_obj = tagged(tags::ads_obj);
-    }
-    if (engine::SceneNode* services = ads_obj.get())
-        engine::world().send(services, msg::buy_remove_ads);
+    ads::remove_ads(ads_obj, ads_node_looked_up_);
 }
 
 }  // namespace game

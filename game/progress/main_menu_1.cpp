@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/prefs/pref_store.h"
+#include "game/ads/ad_routines.h"
 #include "game/core/names.h"
 #include "game/core/script_support.h"
 #include "game/level/GameManager.h"
@@ -13,14 +14,6 @@
 #include "game/progress/menu_support.h"
 
 namespace game {
-
-namespace {
-
-engine::NodeScript* ad_manager() {
-    return find_script_named(scripts::Advertisements);
-}
-
-}  // namespace
 
 void main_menu_1::switch_panel(const engine::NodeRef& from, const engine::NodeRef& to) {
     set_active(from, false);
@@ -161,29 +154,23 @@ void main_menu_1::close_main_menu_pressed() {
 // ---- Ads --------------------------------------------------------------------------------
 
 void main_menu_1::Show_Banner() {
-    call_if(ad_manager(), methods::ShowBanner);
+    ads::Show_Banner();
 }
 
 void main_menu_1::Hide_Banner() {
-    call_if(ad_manager(), methods::HideBanner);
+    ads::Hide_Banner();
 }
 
 void main_menu_1::show_ad_without_date_checker(const std::string& ad_is) {
-    show_interstitial(ad_is);
+    ads::show_ad_without_date_checker(ad_is);
 }
 
 void main_menu_1::show_ad_with_date_checker(const std::string& ad_is) {
-    if (menu::country_gate_closed() || !static_flag(statics::read_date_dev_release)) return;
-    show_ad_without_date_checker(ad_is);
+    ads::show_ad_with_date_checker(ad_is);
 }
 
 void main_menu_1::remove_ads() {
-    if (!ads_looked_up_) {
-        ads_looked_up_ = true;
-        if (engine::SceneNode* services = tagged(tags::ads_obj)) ads_obj = services->ref();
-    }
-    if (engine::SceneNode* services = ads_obj.get())
-        engine::world().send(services, msg::buy_remove_ads);
+    ads::remove_ads(ads_obj, ads_looked_up_);
 }
 
 }  // namespace game

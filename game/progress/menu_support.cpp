@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "game/ads/ad_routines.h"
 #include "game/core/names.h"
 #include "game/core/script_support.h"
 #include "game/level/level_support.h"
@@ -32,8 +33,7 @@ int star_total() {
 }
 
 bool country_gate_closed() {
-    return engine::prefs().get(keys::which_country) == "Pakistan" &&
-           !static_flag(statics::preloadingscene_ignore_country);
+    return ads::country_gate_closed();
 }
 
 }  // namespace game::menu

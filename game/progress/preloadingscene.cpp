@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/prefs/pref_store.h"
+#include "game/ads/Advertisements.h"
 #include "game/core/names.h"
 #include "game/core/script_support.h"
 #include "game/level/level_support.h"
@@ -25,14 +26,6 @@ void seed_string(const char* key, const std::string& value) {
     if (!engine::prefs().has_key(key)) engine::prefs().set_string(key, value);
 }
 
-engine::NodeScript* ad_manager() {
-    return find_script_named(scripts::Advertisements);
-}
-
-bool consent_answered() {
-    return engine::prefs().has(keys::UserConsent) || engine::prefs().has(keys::CcpaConsent);
-}
-
 }  // namespace
 
 void preloadingscene::on_create() {
@@ -49,7 +42,7 @@ void preloadingscene::on_start() {
     set_player_prefs();
     asyncOperation = engine::world().scenes().load_async(scenes::main_menu);
     if (asyncOperation) asyncOperation->allow_activation = false;
-    if (!consent_answered()) {
+    if (!Advertisements::Instance()->UserConsentWasSet()) {
         set_active(dialog, true);
     } else {
         set_active(dialog, false);
@@ -96,16 +89,13 @@ void preloadingscene::set_player_prefs() {
 }
 
 void preloadingscene::yes_consent(bool accept) {
-    // The ad mediation manager stores the answer when it runs; without one the same value
-    // goes straight into the store, so the question is never asked twice.
-    if (!call_if(ad_manager(), methods::SetUserConsent, accept))
-        engine::prefs().set(keys::UserConsent, accept ? 1 : 2);
+    Advertisements::Instance()->SetUserConsent(accept);
     set_active(dialog, false);
     consent_taken();
 }
 
 void preloadingscene::consent_taken() {
-    call_if(ad_manager(), methods::Initialize);
+    Advertisements::Instance()->Initialize();
     start_loading();
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/file_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "game/ads/ads_removed.h"
+#include "game/ads/Advertisements.h"
 #include "game/core/names.h"
 #include "game/core/script_support.h"
 #include "game/progress/purchase_succeeded.h"
@@ -125,11 +125,7 @@ void purchase_service::apply(const engine::service::PurchaseAnswer& answer) {
         return;
     }
     if (p->remove_ads) {
-        // The ad manager applies the rule itself and also hides its banner.
-        if (engine::NodeScript* manager = find_script_named(scripts::Advertisements))
-            call_if(manager, methods::RemoveAds, true);
-        else
-            ads::set_ads_removed(true);
+        Advertisements::Instance()->RemoveAds(true);
     } else if (auto* receiver = engine::world().find_script<purchase_succeeded>()) {
         receiver->set_coins_value(p->coins);
     } else {

@@ -27,3 +27,4 @@ run driver_fuzz fuzz/driver.dict fuzz/seeds/driver/*
 run build_list_fuzz fuzz/scene.dict content/build.json tests/data/build.json
 run catalogue_fuzz fuzz/catalogue.dict fuzz/seeds/catalogue/*
 run geoip_fuzz fuzz/geoip.dict fuzz/seeds/geoip/*
+run ad_settings_fuzz fuzz/ads.dict fuzz/seeds/ads/*

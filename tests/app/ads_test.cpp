@@ -1,0 +1,124 @@
+// Ads through the real binary and its simulated networks: the level's interstitial panel
+// from the network the ranking picks, the free-coins video that pays only when watched to
+// the end, and the bought removal of ads that hides every ad for good.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/app/game_process.h"
+
+namespace {
+
+using nlohmann::json;
+
+class Game : public test::GameProcess {
+  public:
+    using test::GameProcess::GameProcess;
+    json ask(const json& request) {
+        const std::string answer = exchange(request.dump());
+        return answer.empty() ? json() : json::parse(answer);
+    }
+    void seconds(double s) { ask({{"cmd", "seconds"}, {"s", s}}); }
+    bool press(const std::string& path) {
+        const bool ok = ask({{"cmd", "press"}, {"path", path}})["ok"] == true;
+        ask({{"cmd", "frames"}, {"n", 2}});
+        return ok;
+    }
+    bool exists(const std::string& path) {
+        return ask({{"cmd", "node"}, {"path", path}})["ok"] == true;
+    }
+    std::string text(const std::string& path) {
+        const json v = ask({{"cmd", "get"}, {"path", path}, {"script", "Text"}, {"field", "text"}});
+        return v["value"].is_string() ? v["value"].get<std::string>() : "";
+    }
+    json pref(const std::string& key) { return ask({{"cmd", "prefs"}, {"key", key}})["value"]; }
+    void to_main_menu() {
+        ask({{"cmd", "frames"}, {"n", 2}});
+        seconds(7.3);
+        ASSERT_EQ(ask({{"cmd", "scene"}})["active"], "main_menu");
+    }
+};
+
+// A returning player whose simulated networks load at once and count down 2 s.
+std::string returning_player() {
+    char tmpl[] = "/tmp/quelmoria-ads-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    std::ofstream(dir + "/ad_settings.json") << R"({"default": {"load_delay": 0, "countdown": 2}})";
+    Game setup({"--headless", "--drive", "--data-dir", dir});
+    setup.ask({{"cmd", "prefs_set"}, {"key", "UserConsent"}, {"type", "int"}, {"value", 1}});
+    setup.ask({{"cmd", "prefs_set"}, {"key", "language_selected"}, {"type", "int"}, {"value", 1}});
+    EXPECT_EQ(setup.wait_exit(), 0);
+    return dir;
+}
+
+const char* const kPanel = "Ad panel/Screen/Close";
+
+TEST(Ads, ALevelAsksForAnInterstitialFromARankedNetwork) {
+    const std::string dir = returning_player();
+    Game game({"--headless", "--drive", "--data-dir", dir});
+    game.to_main_menu();
+    game.ask({{"cmd", "static"}, {"name", "GameManager.level_no"}, {"value", 2}});
+    game.ask({{"cmd", "load"}, {"scene", "1"}});
+    game.ask({{"cmd", "frames"}, {"n", 5}});
+    ASSERT_TRUE(game.exists("Ad panel")) << "level 2's briefing asks for an interstitial";
+    const std::string network = game.text("Ad panel/Screen/Card/Network");
+    EXPECT_TRUE(network == "Admob" || network == "Unity" || network == "Facebook" ||
+                network == "AppLovin")
+        << network;
+    EXPECT_FALSE(game.press(kPanel)) << "no close button before the countdown";
+    game.seconds(2.1);
+    EXPECT_TRUE(game.press(kPanel));
+    EXPECT_FALSE(game.exists("Ad panel"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Ads, FreeCoinsPayOnlyForAVideoWatchedToTheEndAndRemovalHidesEveryAd) {
+    const std::string dir = returning_player();
+    Game game({"--headless", "--drive", "--data-dir", dir});
+    game.to_main_menu();
+    const int coins = game.pref("total_coins").get<int>();
+    const std::string button = "Canvas/Main menu/Free coins/Button";
+    ASSERT_TRUE(game.press(button));
+    ASSERT_TRUE(game.exists("Ad panel"));
+    game.seconds(1);
+    ASSERT_TRUE(game.press(kPanel)) << "a video may be closed early";
+    EXPECT_EQ(game.pref("total_coins"), coins) << "but pays nothing";
+    game.seconds(0.5);
+    ASSERT_TRUE(game.press(button));
+    game.seconds(2.1);
+    ASSERT_TRUE(game.press(kPanel));
+    EXPECT_EQ(game.pref("total_coins"), coins + 50);
+    EXPECT_EQ(game.text("Canvas/Main menu/Free coins/Reward panel/Panel/Coins"), "50");
+    ASSERT_TRUE(game.press("Canvas/Main menu/Free coins/Reward panel/Panel/Ok"));
+
+    ASSERT_TRUE(game.press("Canvas/Main menu/Play"));
+    EXPECT_TRUE(game.exists("Ad banner"));
+    ASSERT_TRUE(game.press("Canvas/Missions/Back"));
+    ASSERT_TRUE(game.press("Canvas/Main menu/Remove ads"));
+    game.seconds(1);
+    EXPECT_EQ(game.pref("RemoveAds"), 1);
+    ASSERT_TRUE(game.press("Canvas/Main menu/Play"));
+    ASSERT_TRUE(game.press("Canvas/Missions/Back"));
+    ASSERT_TRUE(game.press("Canvas/Main menu/Settings"));
+    EXPECT_FALSE(game.exists("Ad banner"));
+    EXPECT_FALSE(game.exists("Ad panel"));
+    EXPECT_EQ(game.ask({{"cmd", "quit"}})["ok"], true);
+    EXPECT_EQ(game.wait_exit(), 0);
+
+    // For good: the next start shows none either, and the button is gone.
+    Game again({"--headless", "--drive", "--data-dir", dir});
+    again.to_main_menu();
+    EXPECT_EQ(
+        again.ask({{"cmd", "node"}, {"path", "Canvas/Main menu/Remove ads"}})["activeInHierarchy"],
+        false);
+    ASSERT_TRUE(again.press("Canvas/Main menu/Settings"));
+    EXPECT_FALSE(again.exists("Ad banner"));
+    EXPECT_FALSE(again.exists("Ad panel"));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
