@@ -39,7 +39,7 @@ TEST_F(ScriptSupportTest, MisspeltNamesWarnAbsentSubsystemsStayQuiet) {
         {"call on a script that is not there",
          [&] {
              game::call_if(game::script_on(&manager->node(), "Advertisements"),
-                           game::methods::ShowBanner);
+                           engine::MessageName("ShowBanner"));
          },
          nullptr},
         {"misspelt field of a known script", [&] { game::set_static("GameManager.levle_no", 3); },
