@@ -13,14 +13,13 @@
 #include "game/ads/AdNetworkAdapter.h"
 #include "game/ads/AdScreenLog.h"
 #include "game/ads/ads_removed.h"
+#include "game/core/names.h"
 
 namespace game {
 
 namespace {
 
 constexpr const char* kNodeName = "VizorAdsScripts";
-constexpr const char* kUserConsent = "UserConsent";
-constexpr const char* kCcpaConsent = "CcpaConsent";
 
 bool starts_with(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
@@ -109,14 +108,14 @@ void Advertisements::Initialize(const AdMediationSettings& settings) {
     }
 
     if (debug) {
-        AdScreenLog::Write(node(),
-                           "User GDPR consent is set to: " + enum_name(GetConsent(kUserConsent)));
-        AdScreenLog::Write(node(),
-                           "User CCPA consent is set to: " + enum_name(GetConsent(kCcpaConsent)));
+        AdScreenLog::Write(node(), "User GDPR consent is set to: " +
+                                       enum_name(GetConsent(keys::UserConsent.name)));
+        AdScreenLog::Write(node(), "User CCPA consent is set to: " +
+                                       enum_name(GetConsent(keys::CcpaConsent.name)));
     }
     for (const Advertiser& a : allAdvertisers)
-        a.advertiserScript->SetUp(GetConsent(kUserConsent), GetConsent(kCcpaConsent),
-                                  a.platformSettings);
+        a.advertiserScript->SetUp(GetConsent(keys::UserConsent.name),
+                                  GetConsent(keys::CcpaConsent.name), a.platformSettings);
     ApplySettings();
     LoadFile();
 }
@@ -204,20 +203,21 @@ void Advertisements::UpdateSettings(const MediationOverride& adOrder) {
 // ---- Consent and removal --------------------------------------------------------------------
 
 void Advertisements::SetUserConsent(bool accept) {
-    engine::prefs().set_int(kUserConsent,
-                            static_cast<int>(accept ? UserConsent::Accept : UserConsent::Deny));
+    engine::prefs().set(keys::UserConsent,
+                        static_cast<int>(accept ? UserConsent::Accept : UserConsent::Deny));
     if (initialized) UpdateUserConsent();
 }
 
 void Advertisements::SetCCPAConsent(bool accept) {
-    engine::prefs().set_int(kCcpaConsent,
-                            static_cast<int>(accept ? UserConsent::Accept : UserConsent::Deny));
+    engine::prefs().set(keys::CcpaConsent,
+                        static_cast<int>(accept ? UserConsent::Accept : UserConsent::Deny));
     if (initialized) UpdateUserConsent();
 }
 
 void Advertisements::UpdateUserConsent() {
     for (const Advertiser& a : allAdvertisers)
-        a.advertiserScript->SetConsent(GetConsent(kUserConsent), GetConsent(kCcpaConsent));
+        a.advertiserScript->SetConsent(GetConsent(keys::UserConsent.name),
+                                       GetConsent(keys::CcpaConsent.name));
 }
 
 UserConsent Advertisements::GetConsent(const std::string& fileName) const {
@@ -226,7 +226,7 @@ UserConsent Advertisements::GetConsent(const std::string& fileName) const {
 }
 
 bool Advertisements::UserConsentWasSet() const {
-    return engine::prefs().has_key(kUserConsent) || engine::prefs().has_key(kCcpaConsent);
+    return engine::prefs().has(keys::UserConsent) || engine::prefs().has(keys::CcpaConsent);
 }
 
 void Advertisements::RemoveAds(bool remove) {

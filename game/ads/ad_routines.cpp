@@ -22,7 +22,7 @@ std::optional<AdNetworkId> network_for_keyword(const std::string& ad_is) {
 }
 
 bool country_gate_closed() {
-    return engine::prefs().get_string("which_country") == "Pakistan" &&
+    return engine::prefs().get(keys::which_country) == "Pakistan" &&
            !static_flag(statics::preloadingscene_ignore_country);
 }
 

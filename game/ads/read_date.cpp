@@ -6,13 +6,14 @@
 #include "engine/device/device.h"
 #include "engine/prefs/pref_store.h"
 #include "game/ads/ad_routines.h"
+#include "game/core/names.h"
 
 namespace game {
 
 void read_date::Check_For_Release() {
     engine::PrefStore& prefs = engine::prefs();
-    if (!prefs.has_key("dev_rel")) prefs.set_int("dev_rel", 0);
-    if (prefs.get_int("dev_rel") != 0) {
+    if (!prefs.has(keys::dev_rel)) prefs.set(keys::dev_rel, 0);
+    if (prefs.get(keys::dev_rel) != 0) {
         dev_release = true;
         return;
     }
@@ -35,7 +36,7 @@ void read_date::compare_to_release() {
     }
     if (ads::country_gate_closed()) return;
     dev_release = true;
-    engine::prefs().set_int("dev_rel", 1);
+    engine::prefs().set(keys::dev_rel, 1);
 }
 
 }  // namespace game

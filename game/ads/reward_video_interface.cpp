@@ -5,6 +5,7 @@
 #include "engine/device/device.h"
 #include "engine/prefs/pref_store.h"
 #include "game/ads/Advertisements.h"
+#include "game/core/names.h"
 #include "game/core/saturating.h"
 #include "game/core/script_support.h"
 #include "game/level/InGameGUI.h"
@@ -41,7 +42,7 @@ void reward_video_interface::CompleteMethod(bool completed, const std::string&) 
                                               : how_much_coins_to_give;
         level::show_text(coins_text, std::to_string(coins));
         engine::PrefStore& prefs = engine::prefs();
-        prefs.set_int("total_coins", saturating_add(prefs.get_int("total_coins"), coins));
+        prefs.set(keys::total_coins, saturating_add(prefs.get(keys::total_coins), coins));
         // The coin counters on screen show the new balance at once.
         shop::redraw_counters();
     }

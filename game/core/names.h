@@ -153,6 +153,7 @@ inline constexpr engine::PrefKey<int> consent{"consent", 0};
 inline constexpr engine::PrefKey<const char*> continent{"continent", ""};
 inline constexpr engine::PrefKey<int> current_rank{"current_rank", 0};
 inline constexpr engine::PrefKey<float> fake_loading_time_factor{"fake_loading_time_factor", 0};
+inline constexpr engine::PrefKey<int> dev_rel{"dev_rel", 0};
 inline constexpr engine::PrefKey<int> First_notification_open{"First_notification_open", 0};
 inline constexpr engine::PrefKey<int> grenade_count{"grenade_count", 0};
 inline constexpr engine::PrefKey<int> Home_ad_count{"Home_ad_count", 0};
@@ -170,6 +171,7 @@ inline constexpr engine::PrefKey<int> Reward_ad_count{"Reward_ad_count", 0};
 inline constexpr engine::PrefKey<int> RemoveAds{"RemoveAds", 0};
 inline constexpr engine::PrefKey<int> rocket_count{"rocket_count", 0};
 inline constexpr engine::PrefKey<int> Second_notification_open{"Second_notification_open", 0};
+inline constexpr engine::PrefKey<int> share_us_propmt{"share_us_propmt", 0};
 inline constexpr engine::PrefKey<int> shield_count{"shield_count", 0};
 inline constexpr engine::PrefKey<int> saved_missiles{"saved_missiles", 0};
 inline constexpr engine::PrefKey<float> sen_value{"sen_value", 0};
@@ -186,7 +188,7 @@ inline constexpr engine::PrefKey<int> UserConsent{"UserConsent", 0};
 inline constexpr engine::PrefKey<int> video_watched{"video_watched", 0};
 inline constexpr engine::PrefKey<int> weapon_sel_1{"weapon_sel_1", 0};
 inline constexpr engine::PrefKey<const char*> which_country{"which_country", ""};
-inline constexpr engine::PrefKey<int> yes_no_rate_us{"yes_no_rate_us", 0};
+inline constexpr engine::PrefKey<int> yes_no_rate_us{"yes_no_rate_us", -1};
 }  // namespace keys
 
 // Texts scripts show, translated: keys of the language table (tools/lang/make_languages.py).

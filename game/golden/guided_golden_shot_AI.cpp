@@ -90,9 +90,8 @@ void guided_golden_shot_AI::start_your_behaviour() {
     }
     if (game_mode == 1) {
         const std::string name = player_turn ? player_side.playerName : opponent_side.playerName;
-        level::show_text(turn_text, translated("ROUND") + " " +
-                                        std::to_string(round_of(turn) + 1) + "  -  " +
-                                        (player_turn ? translated("YOUR TURN") : name));
+        level::show_text(turn_text, translated("ROUND") + " " + std::to_string(round_of(turn) + 1) +
+                                        "  -  " + (player_turn ? translated("YOUR TURN") : name));
         turn_started_ = true;
     }
 }

@@ -1,6 +1,7 @@
 #include "game/promo/Ads_Count_Analytics.h"
 
 #include "engine/prefs/pref_store.h"
+#include "game/core/names.h"
 #include "game/promo/Get_Data_From_Server.h"
 #include "game/promo/analytics_support.h"
 
@@ -9,13 +10,13 @@ namespace {
 
 struct AdKind {
     const char* kind;
-    const char* counter;
+    const engine::PrefKey<int>& counter;
     const char* suffix;
 };
-constexpr AdKind kKinds[] = {{"admob", "Admob_ad_count", "_For_Admob"},
-                             {"unity", "Unity_ad_count", "_For_Unity"},
-                             {"home", "Home_ad_count", "_For_Home"},
-                             {"reward", "Reward_ad_count", "_For_Reward"}};
+constexpr AdKind kKinds[] = {{"admob", keys::Admob_ad_count, "_For_Admob"},
+                             {"unity", keys::Unity_ad_count, "_For_Unity"},
+                             {"home", keys::Home_ad_count, "_For_Home"},
+                             {"reward", keys::Reward_ad_count, "_For_Reward"}};
 
 }  // namespace
 
@@ -30,9 +31,9 @@ void Ads_Count_Analytics::Push_Ad_Data(const std::string& kind) {
     for (const AdKind& k : kKinds) {
         if (kind != k.kind) continue;
         auto& prefs = engine::prefs();
-        const int count = prefs.get_int(k.counter);
+        const int count = prefs.get(k.counter);
         promo::send_event(*fetcher, k.suffix, "_Ad_count", count);
-        prefs.set_int(k.counter, count + 1);
+        prefs.set(k.counter, count + 1);
         return;
     }
 }

@@ -118,11 +118,11 @@ engine::Task Get_Data_From_Server::country_download() {
     engine::service::HttpRequest request(geo_ip_address());
     while (!request.done()) co_await engine::next_frame();
     if (!request.answer().ok) {
-        engine::prefs().set_string("which_country", "Pakistan");
+        engine::prefs().set(keys::which_country, "Pakistan");
         co_return;
     }
     if (const auto country = promo::country_of_geo_ip(request.answer().body))
-        engine::prefs().set_string("which_country", *country);
+        engine::prefs().set(keys::which_country, *country);
 }
 
 engine::Task Get_Data_From_Server::inst_links_download() {

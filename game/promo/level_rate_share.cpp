@@ -21,7 +21,7 @@ InGameGUI* level_rate_share::level_controller() {
 }
 
 void level_rate_share::oprn_rate_check() {
-    switch (engine::prefs().get_int("yes_no_rate_us", -1)) {
+    switch (engine::prefs().get(keys::yes_no_rate_us)) {
         case -1:
             set_active(rate_us_check_panel, true);
             break;
@@ -34,7 +34,7 @@ void level_rate_share::oprn_rate_check() {
 }
 
 void level_rate_share::check_is_heyzap_avail() {
-    if (engine::prefs().get_int("rate_us_pressed") == 0 && GameManager::level_no % 2 == 0) {
+    if (engine::prefs().get(keys::rate_us_pressed) == 0 && GameManager::level_no % 2 == 0) {
         set_active(rate_us_panel_, true);
     } else {
         set_active(rate_us_panel_, false);
@@ -45,11 +45,11 @@ void level_rate_share::check_is_heyzap_avail() {
 void level_rate_share::yes_or_no(int answer) {
     if (answer == 1) {
         set_active(rate_us_check_panel, false);
-        engine::prefs().set_int("yes_no_rate_us", 1);
+        engine::prefs().set(keys::yes_no_rate_us, 1);
         check_is_heyzap_avail();
     } else if (answer == 0) {
         set_active(rate_us_check_panel, false);
-        engine::prefs().set_int("yes_no_rate_us", 0);
+        engine::prefs().set(keys::yes_no_rate_us, 0);
         if (auto* button = engine::world().find_script<rate_us_check>())
             button->Do_Rate_Us_Things();
     }
@@ -67,13 +67,13 @@ void level_rate_share::simple_share() {
 void level_rate_share::share_game() {
     simple_share();
     auto& prefs = engine::prefs();
-    prefs.set_int("total_coins", saturating_add(prefs.get_int("total_coins"), kShareCoins));
+    prefs.set(keys::total_coins, saturating_add(prefs.get(keys::total_coins), kShareCoins));
     if (InGameGUI* gui = level_controller()) {
         gui->total_coins = saturating_add(gui->total_coins, kShareCoins);
         if (engine::Text* t = gui->game_end_total_coins.get())
             t->text = std::to_string(gui->total_coins);
     }
-    prefs.set_int("share_us_propmt", 1);
+    prefs.set(keys::share_us_propmt, 1);
     set_active(share_us_panel, false);
     set_active(share_added_coins, true);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/prefs/pref_store.h"
+#include "game/core/names.h"
 #include "game/core/script_support.h"
 #include "game/progress/main_menu_1.h"
 #include "game/progress/menu_support.h"
@@ -22,7 +23,7 @@ void menu_rate_share::quit() {
 void menu_rate_share::exit_rate() {
     main_menu_1* m = menu();
     bool& once = m ? m->once : once_;
-    const int state = engine::prefs().get_int("yes_no_rate_us", -1);
+    const int state = engine::prefs().get(keys::yes_no_rate_us);
     if (!once && state == -1) {
         set_active(want_to_rate, true);
         once = true;
@@ -39,11 +40,11 @@ void menu_rate_share::exit_rate() {
 void menu_rate_share::yes_or_no(int answer) {
     if (answer == 1) {
         set_active(want_to_rate, false);
-        engine::prefs().set_int("yes_no_rate_us", 1);
+        engine::prefs().set(keys::yes_no_rate_us, 1);
         set_active(rate_us_panel_, true);
     } else if (answer == 0) {
         set_active(want_to_rate, false);
-        engine::prefs().set_int("yes_no_rate_us", 0);
+        engine::prefs().set(keys::yes_no_rate_us, 0);
         quit();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/button.h"
+#include "game/core/names.h"
 #include "game/core/script_support.h"
 #include "game/promo/links.h"
 
@@ -17,7 +18,7 @@ engine::Text* text_below(engine::SceneNode& node) {
 }
 
 bool wants_rating() {
-    return engine::prefs().get_int("yes_no_rate_us") != 0;
+    return engine::prefs().get(keys::yes_no_rate_us) != 0;
 }
 
 }  // namespace

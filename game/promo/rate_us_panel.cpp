@@ -2,6 +2,7 @@
 
 #include "engine/device/device.h"
 #include "engine/prefs/pref_store.h"
+#include "game/core/names.h"
 #include "game/promo/links.h"
 
 namespace game {
@@ -13,7 +14,7 @@ void rate_us_panel::rate_us_pressed() {
 }
 
 void rate_us_panel::rate_us_ingame_pressed() {
-    engine::prefs().set_int("rate_us_propmt", 1);
+    engine::prefs().set(keys::rate_us_propmt, 1);
     rate_us_pressed();
 }
 

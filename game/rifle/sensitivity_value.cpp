@@ -4,13 +4,10 @@
 
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/slider.h"
+#include "game/core/names.h"
 #include "game/rifle/MouseLook.h"
 
 namespace game {
-
-namespace {
-constexpr const char* kKey = "sen_value";
-}
 
 void sensitivity_value::on_enable() {
     load_sensitivity();
@@ -22,10 +19,10 @@ void sensitivity_value::on_start() {
 void sensitivity_value::load_sensitivity() {
     engine::Slider* slider = sen_slider.get();
     float shown = 0.5f;
-    if (engine::prefs().has_key(kKey))
-        shown = engine::prefs().get_float(kKey) * 0.5f;
+    if (engine::prefs().has(keys::sen_value))
+        shown = engine::prefs().get(keys::sen_value) * 0.5f;
     else
-        engine::prefs().set_float(kKey, 1.0f);
+        engine::prefs().set(keys::sen_value, 1.0f);
     // Loading is not a change by the player, so the slider's bindings stay quiet.
     if (slider) {
         slider->set_value_without_notify(shown);
@@ -37,7 +34,7 @@ void sensitivity_value::load_sensitivity() {
 void sensitivity_value::on_slider_change() {
     const engine::Slider* slider = sen_slider.get();
     const float value = slider ? slider->value : 0.5f;
-    engine::prefs().set_float(kKey, std::clamp(value * 2, 0.1f, 2.0f));
+    engine::prefs().set(keys::sen_value, std::clamp(value * 2, 0.1f, 2.0f));
     load_sensitivity();
 }
 
