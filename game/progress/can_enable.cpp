@@ -15,9 +15,10 @@ void can_enable::check() {
             node().set_active(false);
         if (menu::country_gate_closed()) node().set_active(false);
     }
-    if (ads::ads_removed()) node().set_active(false);
+    disable_obj();
 }
 
+// The removal of ads hides ad buttons only: the language button is not one.
 void can_enable::disable_obj() {
     if (ads::ads_removed() && !is_language_changer_button) node().set_active(false);
 }

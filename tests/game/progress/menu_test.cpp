@@ -125,7 +125,8 @@ TEST_F(MenuTest, GatedButtonsHideWhenShown) {
                           Case{"Germany", false, false, false, false, false},
                           Case{"Germany", false, false, false, true, true},
                           Case{"Germany", false, true, false, true, false},
-                          Case{"Germany", false, true, true, false, false}}) {
+                          // Buying the removal of ads takes no language choice away.
+                          Case{"Germany", false, true, true, false, true}}) {
         store.set_string("which_country", c.country);
         store.set_int("RemoveAds", c.ads_removed ? 1 : 0);
         auto* n = world.create_node("button");
