@@ -158,6 +158,8 @@ void UiSystem::collect_ui(std::vector<ui::DrawItem>& out, glm::vec2 screen) cons
     walk_canvases(screen, [&](SceneNode& n, const Parts& parts, const ui::Frame& f,
                               const Clip& clip) {
         if (!parts.graphics) return;
+        // Scaled to nothing shows nothing, whatever the font's smallest size.
+        if (f.scale.x == 0 || f.scale.y == 0) return;
         const glm::vec4 r = f.screen_rect();
         if (!clip.overlaps(r)) return;
         // The renderer's rectangles start at the top of the window.

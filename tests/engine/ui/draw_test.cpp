@@ -34,6 +34,11 @@ TEST_F(UiTest, DrawListIsInOrderWithTopLeftRects) {
     empty->fillMethod = engine::FillMethod::Horizontal;
     empty->fillAmount = 0;
     widget("Off", base, {0, 0}, {10, 10})->add_script<engine::RawImage>()->node().set_active(false);
+    // A panel scaled to nothing (the start of a grow animation) hides its caption too.
+    auto* folded = widget("Folded", base, {0, 0}, {100, 40});
+    folded->add_script<engine::Image>();
+    folded->transform().set_local_scale({0, 0, 1});
+    widget("Caption", folded, {0, 0}, {100, 40})->add_script<engine::Text>()->text = "HIDDEN";
 
     std::vector<Item> items;
     engine::input().set_screen_size({1920, 1080});
