@@ -59,8 +59,8 @@ def mesh(node_id, name, position, scale, shape, colour, tag=None, euler=None, co
     return node
 
 
-def environment(index, spec):
-    name, ground, ground_tex, scenery, hill, boards, bottles = spec
+def environment(index, look):
+    name, ground, ground_tex, scenery, hill, boards, bottles = look
     rng = random.Random(index)
     nodes = [{"id": "env", "name": "Battle " + str(index) + " (" + name.lower() + ")", "tag": "env",
               "components": [{"type": "array_start_pos", "fields": {
@@ -123,9 +123,9 @@ def environment(index, spec):
 
 
 def main():
-    for index, spec in enumerate(BATTLES, 1):
+    for index, look in enumerate(BATTLES, 1):
         path = os.path.join(OUT, "env_battle_%d.json" % index)
-        doc = environment(index, spec)
+        doc = environment(index, look)
         with open(path, "w", encoding="utf-8") as f:
             f.write('{"format": 1, "comment": ' + json.dumps(doc["comment"]) + ',\n "nodes": [\n')
             f.write(",\n".join("  " + json.dumps(n, ensure_ascii=False) for n in doc["nodes"]))
