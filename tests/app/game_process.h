@@ -109,7 +109,17 @@ class TempDir {
   public:
     explicit TempDir(const std::string& label) {
         std::string pattern = "/tmp/quelmoria-" + label + "-XXXXXX";
-        if (mkdtemp(pattern.data())) path_ = pattern;
+        if (!mkdtemp(pattern.data())) return;
+        path_ = pattern;
+        // A game in this folder never meets a catalogue server that something else on this
+        // machine runs at the default loopback port: its servers are a closed port.
+        if (std::FILE* f = std::fopen((path_ + "/promo_settings.json").c_str(), "w")) {
+            std::fputs(R"({"local_server": "http://127.0.0.1:9/local/", )"
+                       R"("global_server": "http://127.0.0.1:9/global/", )"
+                       R"("geo_ip_server": "http://127.0.0.1:9/geoip/"})",
+                       f);
+            std::fclose(f);
+        }
     }
     ~TempDir() {
         std::error_code ec;
