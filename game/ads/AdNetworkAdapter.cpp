@@ -1,8 +1,10 @@
 #include "game/ads/AdNetworkAdapter.h"
 
 #include "engine/core/node.h"
+#include "engine/core/world.h"
 #include "game/core/names.h"
 #include "game/core/script_support.h"
+#include "game/promo/Ads_Count_Analytics.h"
 
 namespace game {
 
@@ -16,8 +18,7 @@ std::string AdNetworkAdapter::text_form() const {
 
 void AdNetworkAdapter::report_impression(const char* kind) const {
     if (advertiser != AdNetworkId::Unity) return;
-    call_if(find_script_named(scripts::Ads_Count_Analytics), methods::Push_Ad_Data,
-            std::string(kind));
+    if (auto* count = engine::world().find_script<Ads_Count_Analytics>()) count->Push_Ad_Data(kind);
 }
 
 void AdNetworkAdapter::SetUp(UserConsent consent, UserConsent ccpa_consent,

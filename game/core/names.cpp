@@ -79,15 +79,9 @@ const MessageName& buy_cash_pack(int n) {
 namespace game::methods {
 
 #define GAME_METHOD(name) const engine::MessageName name(#name)
-GAME_METHOD(click_sound);
-GAME_METHOD(push_level_complete_data);
-GAME_METHOD(check_more_inst_images);
-GAME_METHOD(start_your_behaviour);
-GAME_METHOD(oprn_rate_check);
 GAME_METHOD(Check_For_Release);
 GAME_METHOD(CanShowAds);
 GAME_METHOD(IsBannerOnScreen);
-GAME_METHOD(Push_Ad_Data);
 #undef GAME_METHOD
 
 }  // namespace game::methods

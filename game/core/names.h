@@ -80,26 +80,14 @@ inline constexpr const char* destruction = "destruction";
 // registered type name; a call on one that is absent does nothing.
 namespace scripts {
 inline constexpr const char* Advertisements = "Advertisements";
-inline constexpr const char* interactive_sound_player = "interactive_sound_player";
-inline constexpr const char* level_complete_analytics = "level_complete_analytics";
-inline constexpr const char* Get_Data_From_Server = "Get_Data_From_Server";
-inline constexpr const char* Ads_Count_Analytics = "Ads_Count_Analytics";
-inline constexpr const char* level_rate_share = "level_rate_share";
 inline constexpr const char* guided_golden_shot_AI = "guided_golden_shot_AI";
 }  // namespace scripts
 
 // Methods of those scripts (and optional steps of our own) called by name, interned once.
 namespace methods {
-extern const engine::MessageName click_sound;
-extern const engine::MessageName push_level_complete_data;
-extern const engine::MessageName check_more_inst_images;
-extern const engine::MessageName start_your_behaviour;
-extern const engine::MessageName oprn_rate_check;
 // The ad mediation manager's answers the promotion views read.
 extern const engine::MessageName CanShowAds;
 extern const engine::MessageName IsBannerOnScreen;
-// The ad counters on the services node.
-extern const engine::MessageName Push_Ad_Data;
 }  // namespace methods
 
 // Process-wide values of those scripts, as "Class.field".

@@ -23,6 +23,9 @@
 #include "game/progress/game_data.h"
 #include "game/progress/menu_support.h"
 #include "game/progress/shop_support.h"
+#include "game/promo/level_complete_analytics.h"
+#include "game/promo/level_rate_share.h"
+#include "game/voice/interactive_sound_player.h"
 
 namespace game {
 
@@ -247,8 +250,9 @@ void InGameGUI::leave_with(const engine::MessageName& message, const engine::Val
 }
 
 void InGameGUI::play_click() {
-    call_if(script_on(tagged(tags::interactive_sound), scripts::interactive_sound_player),
-            methods::click_sound);
+    engine::SceneNode* voice = tagged(tags::interactive_sound);
+    if (auto* player = voice ? voice->get_script<interactive_sound_player>() : nullptr)
+        player->click_sound();
 }
 
 void InGameGUI::restart_btn_pressed() {
@@ -365,8 +369,9 @@ void InGameGUI::calculate_scores() {
         // The store's first-start value; a level scene started on its own reads it too.
         const int unlocked = prefs.get_int(keys::levels_unlocked.name, 1);
         if (level_no >= unlocked) {
-            call_if(script_on(level_success_panel.get(), scripts::level_complete_analytics),
-                    methods::push_level_complete_data, level_no);
+            engine::SceneNode* panel = level_success_panel.get();
+            if (auto* report = panel ? panel->get_script<level_complete_analytics>() : nullptr)
+                report->push_level_complete_data(level_no);
             for (const Milestone& m : kMilestones)
                 if (m.unlocked == unlocked)
                     start_task(&InGameGUI::show_reward, m.medic_kits, m.air_strikes);
@@ -383,7 +388,8 @@ void InGameGUI::calculate_scores() {
                 total_coins);
         }
         // The rating prompt step lives with the rating panels; absent, nothing happens.
-        call_if(find_script_named(scripts::level_rate_share), methods::oprn_rate_check);
+        if (auto* rating = engine::world().find_script<level_rate_share>())
+            rating->oprn_rate_check();
     }
     show_ad_without_date_checker("facebook");
 }

@@ -10,11 +10,13 @@
 #include "game/core/names.h"
 #include "game/core/saturating.h"
 #include "game/core/script_support.h"
+#include "game/golden/guided_golden_shot_AI.h"
 #include "game/level/GameManager.h"
 #include "game/level/InGameGUI.h"
 #include "game/level/array_start_pos.h"
 #include "game/level/level_support.h"
 #include "game/progress/game_data.h"
+#include "game/promo/Get_Data_From_Server.h"
 
 namespace game {
 
@@ -44,8 +46,8 @@ void game_starter::on_create() {
     engine::SceneNode* services = tagged(tags::ads_obj);
     GameManager::level_start_count = saturating_add(GameManager::level_start_count, 1);
     if (GameManager::level_start_count % 2 == 0 && services)
-        call_if(script_on(services, scripts::Get_Data_From_Server),
-                methods::check_more_inst_images);
+        if (auto* fetcher = services->get_script<Get_Data_From_Server>())
+            fetcher->check_more_inst_images();
     if (play_it_is) return;
 
     game_mode = game_data::Instance()->gameMode;
@@ -151,8 +153,9 @@ void game_starter::start_the_game() {
         set_active(tap_start_battle_panel, false);
         set_active(Battle_panel, true);
         InGameGUI::remain_round = saturating_add(InGameGUI::remain_round, 1);
-        call_if(script_on(tagged(tags::AI_Manager), scripts::guided_golden_shot_AI),
-                methods::start_your_behaviour);
+        engine::SceneNode* bot = tagged(tags::AI_Manager);
+        if (auto* ai = bot ? bot->get_script<guided_golden_shot_AI>() : nullptr)
+            ai->start_your_behaviour();
     } else {
         if (engine::SceneNode* tutorial = tagged(tags::tut_manager))
             engine::world().send(tutorial, msg::custom_start);

@@ -4,6 +4,7 @@
 #include "game/core/ad_fallbacks.h"
 #include "game/core/names.h"
 #include "game/core/script_support.h"
+#include "game/promo/Ads_Count_Analytics.h"
 #include "game/promo/Get_Data_From_Server.h"
 #include "game/promo/analytics_support.h"
 #include "game/promo/catalogue_text.h"
@@ -57,8 +58,9 @@ void Custom_Interstitial::Show_Custom_Interstitial() {
             promo::put_slot(inst_images, k, picture);
         }
     }
-    call_if(script_on(tagged(tags::ads_obj), scripts::Ads_Count_Analytics), methods::Push_Ad_Data,
-            std::string("home"));
+    engine::SceneNode* counters = tagged(tags::ads_obj);
+    if (auto* count = counters ? counters->get_script<Ads_Count_Analytics>() : nullptr)
+        count->Push_Ad_Data("home");
     if (engine::Image* bg = inst_bg.get()) {
         bg->node().set_active(true);
         bg->picture = slot_of(inst_images, k);
