@@ -25,7 +25,7 @@ class GameProcess : public test::GameProcess {
 };
 
 TEST(Driver, AnswersEachLineAndSurvivesBadOnes) {
-    const test::TempDir temp("driver");
+    const test::GameDataDir temp("driver");
     const std::string& dir = temp.path();
     GameProcess game({"--headless", "--drive", "--data-dir", dir, "--seed", "7"});
     EXPECT_EQ(game.ask(R"({"cmd":"ping"})")["ok"], true);
@@ -76,7 +76,7 @@ TEST(Driver, AnswersEachLineAndSurvivesBadOnes) {
 }
 
 TEST(Driver, ReferencesToSameNamedSiblingsReadBack) {
-    const test::TempDir temp("driver");
+    const test::GameDataDir temp("driver");
     const std::string& dir = temp.path();
     GameProcess game({"--headless", "--drive", "--data-dir", dir});
     game.ask(R"({"cmd":"load","scene":"1"})");
@@ -110,7 +110,7 @@ TEST(Driver, ReferencesToSameNamedSiblingsReadBack) {
 }
 
 TEST(Driver, MessageSaysWhetherTheReceiverTookIt) {
-    const test::TempDir temp("driver");
+    const test::GameDataDir temp("driver");
     const std::string& dir = temp.path();
     GameProcess game({"--headless", "--drive", "--data-dir", dir});
     game.ask(R"({"cmd":"load","scene":"1"})");
@@ -145,7 +145,7 @@ TEST(Driver, MessageSaysWhetherTheReceiverTookIt) {
 }
 
 TEST(Driver, BadFlagsGiveUsageAndExitCodeTwoAndWriteNothing) {
-    const test::TempDir temp("driver");
+    const test::GameDataDir temp("driver");
     const std::string& dir = temp.path();
     const std::string file = dir + "/plain-file";
     std::fclose(std::fopen(file.c_str(), "w"));

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/temp_dir.h"
+
 namespace test {
 
 class GameProcess {
@@ -103,17 +105,13 @@ class GameProcess {
     bool exited_ = false;
 };
 
-// A fresh directory under /tmp, removed with everything in it when the holder goes, so a
-// failed assertion that leaves the test early leaves nothing behind.
-class TempDir {
+// A data folder for a game process. A game in it never meets a catalogue server that
+// something else on this machine runs at the default loopback port: its servers are a closed
+// port.
+class GameDataDir : public TempDir {
   public:
-    explicit TempDir(const std::string& label) {
-        std::string pattern = "/tmp/quelmoria-" + label + "-XXXXXX";
-        if (!mkdtemp(pattern.data())) return;
-        path_ = pattern;
-        // A game in this folder never meets a catalogue server that something else on this
-        // machine runs at the default loopback port: its servers are a closed port.
-        if (std::FILE* f = std::fopen((path_ + "/promo_settings.json").c_str(), "w")) {
+    explicit GameDataDir(const std::string& label) : TempDir(label) {
+        if (std::FILE* f = std::fopen((path() / "promo_settings.json").c_str(), "w")) {
             std::fputs(R"({"local_server": "http://127.0.0.1:9/local/", )"
                        R"("global_server": "http://127.0.0.1:9/global/", )"
                        R"("geo_ip_server": "http://127.0.0.1:9/geoip/"})",
@@ -121,16 +119,6 @@ class TempDir {
             std::fclose(f);
         }
     }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
 };
 
 }  // namespace test

@@ -25,7 +25,7 @@ struct Case {
 };
 
 TEST(HostileDriverInput, EachLineGetsAShortAnswerAndTheGameGoesOn) {
-    const test::TempDir temp("hostile");
+    const test::GameDataDir temp("hostile");
     const std::string& dir = temp.path();
     test::GameProcess game({"--headless", "--drive", "--data-dir", dir});
     const std::vector<Case> cases = {

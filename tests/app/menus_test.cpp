@@ -40,7 +40,7 @@ class Game : public test::GameProcess {
 };
 
 TEST(Menus, FirstLaunchFromConsentToLevelOneThenStraightToTheMenu) {
-    const test::TempDir temp("menus");
+    const test::GameDataDir temp("menus");
     const std::string& dir = temp.path();
     {
         Game game({"--headless", "--drive", "--data-dir", dir});
@@ -99,7 +99,7 @@ TEST(Menus, FirstLaunchFromConsentToLevelOneThenStraightToTheMenu) {
 }
 
 TEST(Menus, MainMenuIsDrawnWithoutADisplay) {
-    const test::TempDir temp("menus");
+    const test::GameDataDir temp("menus");
     const std::string& dir = temp.path();
     const std::string png = dir + "/menu.png";
     // A returning player: consent answered and a language chosen, so the main menu shows.

@@ -34,7 +34,7 @@ bool near_white(glm::ivec3 c) {
 }
 
 TEST(Screenshot, DemoSceneIsDrawnWithoutADisplay) {
-    const test::TempDir temp("shot");
+    const test::GameDataDir temp("shot");
     const std::string& dir = temp.path();
     const std::string png = dir + "/demo.png";
     const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") +
@@ -71,7 +71,7 @@ TEST(Screenshot, DemoSceneIsDrawnWithoutADisplay) {
 }
 
 TEST(Screenshot, DriverTakesOneDuringAHeadlessSession) {
-    const test::TempDir temp("shot");
+    const test::GameDataDir temp("shot");
     const std::string& dir = temp.path();
     const std::string png = dir + "/drive.png";
     const std::string cmd =
@@ -88,7 +88,7 @@ TEST(Screenshot, DriverTakesOneDuringAHeadlessSession) {
 
 // Level 1 in play, then with the scope raised, as the player sees them at 1280x720.
 TEST(Screenshot, LevelSceneShowsSkyGroundHudAndScope) {
-    const test::TempDir temp("shot");
+    const test::GameDataDir temp("shot");
     const std::string& dir = temp.path();
     const std::string plain = dir + "/level.png", scoped = dir + "/scope.png";
     {

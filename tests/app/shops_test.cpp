@@ -53,7 +53,7 @@ void make_returning_player(const std::string& dir) {
 }
 
 TEST(Shops, TheRifleBoughtAndUpgradedInTheShopIsTheOneInTheLevel) {
-    const test::TempDir temp("shops");
+    const test::GameDataDir temp("shops");
     const std::string& dir = temp.path();
     make_returning_player(dir);
     {
@@ -86,7 +86,7 @@ TEST(Shops, TheRifleBoughtAndUpgradedInTheShopIsTheOneInTheLevel) {
 }
 
 TEST(Shops, CoinPacksAndTheItemStoreInTheMainMenu) {
-    const test::TempDir temp("shops");
+    const test::GameDataDir temp("shops");
     const std::string& dir = temp.path();
     make_returning_player(dir);
     {
@@ -129,7 +129,7 @@ TEST(Shops, CoinPacksAndTheItemStoreInTheMainMenu) {
 // The removal of ads is stored when the store answers, hides its button on the next showing
 // of the menu, and is still there in the next game.
 TEST(Shops, RemovedAdsStayRemovedAfterARestart) {
-    const test::TempDir temp("shops");
+    const test::GameDataDir temp("shops");
     const std::string& dir = temp.path();
     make_returning_player(dir);
     {

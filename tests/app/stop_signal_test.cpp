@@ -34,7 +34,7 @@ TEST(StopSignal, SavesAndExitsCleanly) {
              {{"--scene", "demo"}, SIGTERM, false, false},  // the window's own frame loop
              {{"--headless", "--scene", "demo"}, SIGINT, false, false},
          }) {
-        const test::TempDir temp("signal");
+        const test::GameDataDir temp("signal");
         const std::string& dir = temp.path();
         auto args = c.args;
         args.insert(args.end(), {"--data-dir", dir});

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/temp_dir.h"
+
 namespace test {
 
 struct WavSpec {
@@ -52,22 +54,5 @@ inline void write_wav(const std::filesystem::path& path, const WavSpec& wav) {
         }
     }
 }
-
-// A fresh folder under the system's temporary directory, removed with the object.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qm_audio_XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 }  // namespace test
