@@ -11,8 +11,13 @@ run() {
     shift 2
     local corpus="$build/fuzz/corpus-$name"
     mkdir -p "$corpus"
-    # Seeds are copied in, so the corpus libFuzzer grows never lands in the source tree.
-    cp "$@" "$corpus/"
+    # Seeds are copied in, so the corpus libFuzzer grows never lands in the source tree; each
+    # gets a number, as two seeds may share a file name.
+    local i=0 seed
+    for seed in "$@"; do
+        i=$((i + 1))
+        cp "$seed" "$corpus/seed-$i-$(basename "$seed")"
+    done
     echo "fuzzing $name for ${seconds}s"
     "$build/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -max_len=65536 -dict="$dict" -print_final_stats=1 -artifact_prefix="$build/fuzz/$name-" "$corpus"
