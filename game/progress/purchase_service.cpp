@@ -9,6 +9,7 @@
 #include "game/ads/Advertisements.h"
 #include "game/core/names.h"
 #include "game/core/script_support.h"
+#include "game/progress/can_enable.h"
 #include "game/progress/purchase_succeeded.h"
 
 namespace game {
@@ -126,6 +127,9 @@ void purchase_service::apply(const engine::service::PurchaseAnswer& answer) {
     }
     if (p->remove_ads) {
         Advertisements::Instance()->RemoveAds(true);
+        // The bought removal shows at once: the ad buttons on screen go now, not on their
+        // next showing.
+        for (can_enable* button : engine::world().find_scripts<can_enable>()) button->disable_obj();
     } else if (auto* receiver = engine::world().find_script<purchase_succeeded>()) {
         receiver->set_coins_value(p->coins);
     } else {

@@ -126,8 +126,8 @@ TEST(Shops, CoinPacksAndTheItemStoreInTheMainMenu) {
     }
 }
 
-// The removal of ads is stored when the store answers, hides its button on the next showing
-// of the menu, and is still there in the next game.
+// The removal of ads is stored when the store answers, hides its button at once, and is
+// still there in the next game.
 TEST(Shops, RemovedAdsStayRemovedAfterARestart) {
     const test::TempDir temp("shops");
     const std::string& dir = temp.path();
@@ -139,6 +139,7 @@ TEST(Shops, RemovedAdsStayRemovedAfterARestart) {
         game.press("Canvas/Main menu/Remove ads");
         game.ask({{"cmd", "seconds"}, {"s", 1.5}});
         EXPECT_EQ(game.pref("RemoveAds"), 1);
+        EXPECT_FALSE(game.active("Canvas/Main menu/Remove ads")) << "the bought removal shows now";
         game.press("Canvas/Main menu/Settings");
         game.press("Canvas/Settings/Back");
         EXPECT_TRUE(game.active("Canvas/Main menu"));
