@@ -177,6 +177,46 @@ TEST(Ads, APanelOverTheMainMenuTakesEveryTouch) {
     std::filesystem::remove_all(dir);
 }
 
+// The bottom banner stays up through the weapon shop and the item store opened from it:
+// their buttons keep clear of it, so none is covered for the eye or the finger.
+TEST(Ads, TheShopButtonsKeepClearOfTheBanner) {
+    const std::string dir = returning_player();
+    Game game({"--headless", "--drive", "--data-dir", dir});
+    game.to_main_menu();
+    auto rect = [&](const std::string& path) {
+        return game.ask({{"cmd", "call"},
+                         {"path", path},
+                         {"script", "Rect"},
+                         {"method", "screen_rect"}})["result"];
+    };
+    ASSERT_TRUE(game.press("Canvas/Main menu/Play"));
+    ASSERT_TRUE(game.press("Canvas/Missions/Mission 1/Open"));
+    ASSERT_TRUE(game.press("Canvas/Levels/Page 1/Slot 1/Level 1"));
+    ASSERT_TRUE(game.shown("Canvas/Weapon_Selection"));
+    ASSERT_TRUE(game.exists("Ad banner"));
+    const json banner = rect("Ad banner/Strip");
+    ASSERT_TRUE(banner.is_array()) << banner;
+    auto clear = [&](const std::string& path) {
+        const json r = rect(path);
+        if (!r.is_array()) return false;
+        const double x = r[0], y = r[1], w = r[2], h = r[3];
+        const double bx = banner[0], by = banner[1], bw = banner[2], bh = banner[3];
+        return x + w <= bx || bx + bw <= x || y + h <= by || by + bh <= y;
+    };
+    for (const char* button : {"Canvas/Weapon_Selection/Back", "Canvas/Weapon_Selection/Play"})
+        EXPECT_TRUE(clear(button)) << button;
+    game.ask({{"cmd", "call"},
+              {"path", "Menu"},
+              {"script", "main_menu_1"},
+              {"method", "open_store_panel"}});
+    game.ask({{"cmd", "frames"}, {"n", 2}});
+    ASSERT_TRUE(game.shown("Canvas/Item store"));
+    for (const char* button : {"Canvas/Item store/Panel/Back", "Canvas/Item store/Panel/Play",
+                               "Canvas/Item store/Panel/Get coins"})
+        EXPECT_TRUE(clear(button)) << button;
+    std::filesystem::remove_all(dir);
+}
+
 // The won panel's coins follow what the rating panel's share and the doubling video add.
 TEST(Ads, TheWonPanelShowsTheCoinsThatSharingAndDoublingAdd) {
     const std::string dir = returning_player();
