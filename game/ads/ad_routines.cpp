@@ -6,6 +6,7 @@
 #include "engine/prefs/pref_store.h"
 #include "game/ads/Advertisements.h"
 #include "game/ads/read_date.h"
+#include "game/core/ad_fallbacks.h"
 #include "game/core/names.h"
 #include "game/core/script_support.h"
 
@@ -40,7 +41,12 @@ void Show_Banner() {
 }
 
 void Hide_Banner() {
-    if (Advertisements* m = running_manager()) m->HideBanner();
+    if (Advertisements* m = running_manager())
+        m->HideBanner();
+    else
+        // The promotion banner shows itself when its view is created, manager or not: a
+        // scene started on its own must still be able to take it down for play.
+        On_Hide_Custom_Banner().raise();
 }
 
 void show_ad_without_date_checker(const std::string& ad_is) {

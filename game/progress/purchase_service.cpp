@@ -9,7 +9,9 @@
 #include "game/ads/Advertisements.h"
 #include "game/core/names.h"
 #include "game/core/script_support.h"
+#include "game/progress/can_enable.h"
 #include "game/progress/purchase_succeeded.h"
+#include "game/progress/remove_ads_status.h"
 
 namespace game {
 
@@ -112,10 +114,16 @@ void purchase_service::request(const std::string& name) {
 void purchase_service::apply(const engine::service::PurchaseAnswer& answer) {
     using engine::service::PurchaseResult;
     if (answer.result != PurchaseResult::Paid) {
-        // Nothing to grant, but the coin-pack panel that waits for the answer shows it.
-        if (auto* receiver = engine::world().find_script<purchase_succeeded>())
-            receiver->purchase_failed(answer.result == PurchaseResult::Cancelled ? "cancel"
-                                                                                 : "fail");
+        // Nothing to grant, but the button or coin-pack panel that waits for the answer
+        // shows it.
+        const char* said = answer.result == PurchaseResult::Cancelled ? "cancel" : "fail";
+        const Product* p = product(answer.product);
+        if (p && p->remove_ads) {
+            for (remove_ads_status* s : engine::world().find_scripts<remove_ads_status>())
+                s->purchase_answered(said);
+        } else if (auto* receiver = engine::world().find_script<purchase_succeeded>()) {
+            receiver->purchase_failed(said);
+        }
         return;
     }
     if (!applied_.insert(answer.transaction).second) return;
@@ -126,6 +134,9 @@ void purchase_service::apply(const engine::service::PurchaseAnswer& answer) {
     }
     if (p->remove_ads) {
         Advertisements::Instance()->RemoveAds(true);
+        // The bought removal shows at once: the ad buttons on screen go now, not on their
+        // next showing.
+        for (can_enable* button : engine::world().find_scripts<can_enable>()) button->disable_obj();
     } else if (auto* receiver = engine::world().find_script<purchase_succeeded>()) {
         receiver->set_coins_value(p->coins);
     } else {

@@ -126,8 +126,33 @@ TEST(Shops, CoinPacksAndTheItemStoreInTheMainMenu) {
     }
 }
 
-// The removal of ads is stored when the store answers, hides its button on the next showing
-// of the menu, and is still there in the next game.
+// A removal of ads the store does not sell is told above the button: the wait, then the
+// refusal or the cancellation; nothing is stored and the button stays.
+TEST(Shops, ARemovalOfAdsNotSoldIsToldBesideTheButton) {
+    const test::TempDir temp("shops");
+    const std::string& dir = temp.path();
+    make_returning_player(dir);
+    Game game({"--headless", "--drive", "--data-dir", dir});
+    game.to_main_menu();
+    const std::string button = "Canvas/Main menu/Remove ads";
+    const struct {
+        const char* answer;
+        const char* told;
+    } cases[] = {{"cancel", "PURCHASE CANCELLED"}, {"fail", "PURCHASE FAILED"}};
+    for (const auto& c : cases) {
+        game.ask({{"cmd", "static"}, {"name", "purchase_service.answer"}, {"value", c.answer}});
+        game.press(button);
+        EXPECT_EQ(game.get(button + "/Status", "Text", "text"), "WAITING FOR THE STORE...");
+        game.ask({{"cmd", "seconds"}, {"s", 1.5}});
+        EXPECT_EQ(game.get(button + "/Status", "Text", "text"), c.told) << c.answer;
+        EXPECT_TRUE(game.active(button)) << c.answer;
+        EXPECT_EQ(game.pref("RemoveAds"), nullptr) << c.answer;
+    }
+    EXPECT_EQ(game.wait_exit(), 0);
+}
+
+// The removal of ads is stored when the store answers, hides its button at once, and is
+// still there in the next game.
 TEST(Shops, RemovedAdsStayRemovedAfterARestart) {
     const test::GameDataDir temp("shops");
     const std::string& dir = temp.path();
@@ -139,6 +164,7 @@ TEST(Shops, RemovedAdsStayRemovedAfterARestart) {
         game.press("Canvas/Main menu/Remove ads");
         game.ask({{"cmd", "seconds"}, {"s", 1.5}});
         EXPECT_EQ(game.pref("RemoveAds"), 1);
+        EXPECT_FALSE(game.active("Canvas/Main menu/Remove ads")) << "the bought removal shows now";
         game.press("Canvas/Main menu/Settings");
         game.press("Canvas/Settings/Back");
         EXPECT_TRUE(game.active("Canvas/Main menu"));

@@ -399,3 +399,56 @@ test('a second tab waits for the first instead of overwriting its save', async (
       () => window.quelmoriaDrive('{"cmd":"prefs","key":"total_coins"}')));
   assert.equal(coins.value, 4321, 'the second tab does not see what the first saved');
 });
+
+// On a phone-sized page, by touch from the boot scene: the free-coins video pays once its
+// countdown ran out and its reward panel takes the touches meant for the menu under it; the
+// bottom banner of the shops leaves their buttons clear.
+test('on a phone the ad panels and the banner leave every button to the finger', async () => {
+  const game = await openGame('?drive', {fresh: true});
+  await game.page.setViewportSize({width: 844, height: 390});
+  await game.load();
+  await game.ask({cmd: 'static', name: 'simulated_ads.settings',
+                  value: {default: {load_delay: 0, countdown: 2}}});
+  for (let i = 0; i < 60 && (await game.ask({cmd: 'scene'})).active !== 'main_menu'; ++i) {
+    if (await game.shown('Canvas/Consent')) await game.tap('Canvas/Consent/Panel/Accept');
+    await game.ask({cmd: 'seconds', s: 0.25});
+  }
+  await game.ask({cmd: 'seconds', s: 1});
+  // With the promotion server up the first start asks for a language.
+  if (await game.shown('Canvas/Languages')) await game.tap('Canvas/Languages/Language 1');
+  assert.equal(await game.shown('Canvas/Main menu'), true);
+
+  const coins = await game.prefs('total_coins');
+  await game.tap('Canvas/Main menu/Free coins');
+  assert.equal(await game.shown('Ad panel'), true, 'the free-coins tap showed no video');
+  await game.ask({cmd: 'seconds', s: 2.1});
+  await game.tap('Ad panel/Screen/Close');
+  assert.equal(await game.prefs('total_coins'), coins + 50);
+  assert.equal(await game.shown('Canvas/Main menu/Free coins reward'), true);
+  await game.tap('Canvas/Main menu/Battle');
+  assert.equal(await game.shown('Canvas/Main menu'), true, 'a covered button took the touch');
+  await game.tap('Canvas/Main menu/Free coins reward/Panel/Ok');
+  assert.equal(await game.shown('Canvas/Main menu/Free coins reward'), false);
+
+  await game.tap('Canvas/Main menu/Play');
+  await game.tap('Canvas/Missions/Mission 1/Open');
+  await game.tap('Canvas/Levels/Page 1/Slot 1/Level 1');
+  assert.equal(await game.shown('Canvas/Weapon_Selection'), true);
+  assert.equal(await game.shown('Ad banner'), true, 'no banner over the weapon shop');
+  const rect = async (path) =>
+      (await game.ask({cmd: 'call', path, script: 'Rect', method: 'screen_rect'})).result;
+  const [bx, by, bw, bh] = await rect('Ad banner/Strip');
+  const clear = async (path) => {
+    const [x, y, w, h] = await rect(path);
+    assert.ok(x + w <= bx || bx + bw <= x || y + h <= by || by + bh <= y, `${path} under the banner`);
+  };
+  for (const button of ['Canvas/Weapon_Selection/Back', 'Canvas/Weapon_Selection/Play']) {
+    await clear(button);
+  }
+  await game.ask({cmd: 'call', path: 'Menu', script: 'main_menu_1', method: 'open_store_panel'});
+  await game.frames(2);
+  for (const button of ['Back', 'Play', 'Get coins']) await clear('Canvas/Item store/Panel/' + button);
+  // Without the promotion server the boot scene's catalogue requests are refused; the browser
+  // reports each of them.
+  assert.deepEqual(game.problems.filter((p) => !/ERR_CONNECTION_REFUSED/.test(p)), []);
+});

@@ -87,6 +87,14 @@ TEST_F(PlacementTest, GatedInterstitialsWaitForTheReleaseAndTheCountry) {
     }
 }
 
+// A scene started without the boot scene has no manager; hiding the banner still takes the
+// promotion banner down, which shows itself when its view is created.
+TEST_F(PlacementTest, HidingTheBannerWithoutAManagerHidesThePromotionBanner) {
+    ASSERT_EQ(world.find_script<game::Advertisements>(), nullptr);
+    game::ads::Hide_Banner();
+    EXPECT_EQ(custom, std::vector<std::string>{"hide banner"});
+}
+
 TEST_F(PlacementTest, ReleaseCheckOpensOnTheReleaseDayAndLatches) {
     // Release date 28 May 2016 by default.
     EXPECT_FALSE(release_open("2016-05-27"));
