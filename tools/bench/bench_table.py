@@ -25,7 +25,7 @@ SPLIT_PARTS = [
 
 
 def load(path):
-    """The runs of the file by name without its "/iterations:N" part; with repetitions, their
+    """The runs of the file by name without its "/iterations:N" and "/repeats:N" parts; with repetitions, their
     median."""
     with open(path, encoding="utf-8") as f:
         data = json.load(f)
@@ -40,7 +40,7 @@ def load(path):
         if b.get("aggregate_name") == "BigO" or b["name"].endswith("_BigO"):
             runs[b["name"]] = b
     runs.update(medians)
-    return {re.sub(r"/iterations:\d+", "", name): b for name, b in runs.items()}
+    return {re.sub(r"/(iterations|repeats):\d+", "", name): b for name, b in runs.items()}
 
 
 def ms(b, key):
@@ -78,8 +78,10 @@ def busy_level(runs):
     if not ok(busy) or "of_level_1" not in busy:
         return [(case, not_run(empty, busy), goal)]
     share = busy["of_level_1"]
-    now = "%.0fx real time, %.2f of level 1 (level 1: %.0fx) (%s)" % (
-        busy["speed"], share, empty["speed"], mark(share >= 0.35))
+    now = "%.0fx real time (%.0f us a frame), %.2f of level 1 (level 1: %.0fx) (%s)" % (
+        busy["speed"], 1e6 / 60 / busy["speed"], share, empty["speed"], mark(share >= 0.35))
+    if busy.get("playing") == 0:
+        now += ", not valid: the level ended during the run"
     return [(case, now, goal)]
 
 
