@@ -9,7 +9,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # The game starts at the boot scene; start a level directly with ARGS="--scene 1 --level 3".
 ARGS ?=
 
-.PHONY: all build setup play test bench clean content
+.PHONY: all build setup play test bench bench-plot clean content
 
 all: build
 
@@ -34,9 +34,26 @@ test: setup
 	$(MAKE) build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Benchmarks: Google Benchmark's own output, then the speed cases against their goals
+# (tools/bench/bench_table.py). They run on two cores, as a phone-class target has them
+# (BENCH_CPUS= runs unpinned; the software renderer starts a raster thread per core it may use);
+# BENCH_ARGS="--benchmark_filter=Level" passes arguments on. bench-plot plays the busy level
+# alone and draws where its frame goes into tools/bench/frame_split.png.
+BENCH_CPUS ?= 0,1
+BENCH_ARGS ?=
+BENCH_RUN = $(if $(BENCH_CPUS),taskset -c $(BENCH_CPUS)) ./$(BUILD)/quelmoria_bench
+
 bench: setup
 	$(MAKE) build
-	./$(BUILD)/quelmoria_bench
+	$(BENCH_RUN) --benchmark_out=$(BUILD)/bench.json --benchmark_out_format=json $(BENCH_ARGS)
+	python3 tools/bench/bench_table.py $(BUILD)/bench.json
+
+bench-plot: build
+	@$(MAKE) --no-print-directory setup PACKAGES=python3-matplotlib
+	$(BENCH_RUN) --benchmark_filter='^BM_(EmptyLevel1|BusyLevel10)' \
+	  --benchmark_out=$(BUILD)/bench_split.json --benchmark_out_format=json
+	/usr/bin/python3 tools/bench/plot_frame_split.py $(BUILD)/bench_split.json \
+	  tools/bench/frame_split.png $(if $(BENCH_CPUS),"taskset -c $(BENCH_CPUS)")
 
 clean:
 	rm -rf $(BUILD)

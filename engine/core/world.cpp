@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/core/engine_system.h"
+#include "engine/core/frame_profile.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/services.h"
@@ -574,7 +575,9 @@ void World::run_physics() {
             if (!(s->hooks_ & NodeScript::kHookPhysics)) continue;
             s->on_physics_step();
         }
+        if (profile_) profile_->lap(FrameProfile::kPhysicsHooks);
         each_system([](EngineSystem& sys) { sys.physics_step(Time::kFixedStep); });
+        if (profile_) profile_->lap(FrameProfile::kPhysicsStep);
         time_.in_physics_ = false;
     }
     erase_if_vec(physics_scripts_, [](NodeScript* s) {
@@ -588,13 +591,18 @@ void World::run_updates() {
     for (size_t i = 0; i < count; ++i) {
         NodeScript* s = frame_scripts_[i];
         if (s->destroyed_ || !s->live_) continue;
+        const int group = profile_ && profile_->group_of ? profile_->group_of(*s) : 0;
         if (!s->started_) {
             s->started_ = true;
             s->on_start();
-            if (s->destroyed_ || !s->live_) continue;
+            if (s->destroyed_ || !s->live_) {
+                if (profile_) profile_->lap_update(group);
+                continue;
+            }
         }
         if (s->hooks_ & NodeScript::kHookUpdate) s->on_update();
         if (!(s->hooks_ & NodeScript::kHookUpdate)) drop = true;
+        if (profile_) profile_->lap_update(group);
     }
     if (drop) {
         erase_if_vec(frame_scripts_, [](NodeScript* s) {
@@ -610,12 +618,16 @@ void World::step_frame(double real_dt) {
     time_.time_ += time_.delta_;
     ++time_.frame_;
 
+    if (profile_) profile_->begin_frame();
     each_system([](EngineSystem& sys) { sys.frame_input(); });
+    if (profile_) profile_->lap(FrameProfile::kInput);
     run_physics();
     run_updates();
     run_tasks();
     run_delayed_calls();
+    if (profile_) profile_->lap(FrameProfile::kTasks);
     each_system([](EngineSystem& sys) { sys.frame_late(); });
+    if (profile_) profile_->lap(FrameProfile::kLate);
 
     if (!destroy_timers_.empty()) {
         auto timers = std::move(destroy_timers_);
@@ -631,6 +643,7 @@ void World::step_frame(double real_dt) {
     flush_destroyed();
     scenes_->end_of_frame();
     each_system([](EngineSystem& sys) { sys.frame_end(); });
+    if (profile_) profile_->lap(FrameProfile::kEnd);
 }
 
 }  // namespace engine

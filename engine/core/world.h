@@ -37,6 +37,7 @@
 namespace engine {
 
 class EngineSystem;
+struct FrameProfile;
 class SceneManager;
 class Services;
 
@@ -204,6 +205,7 @@ class World {
     std::vector<DelayedCall> delayed_;
     std::vector<TaskEntry> tasks_;
     std::vector<EngineSystem*> systems_;
+    FrameProfile* profile_ = nullptr;  // null: frames read no clock
     uint64_t next_seq_ = 1;
     TaskId next_task_ = 1;
     TaskId last_task_ = 0;

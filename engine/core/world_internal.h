@@ -34,6 +34,9 @@ class WorldInternals {
     }
 
     void add_system(EngineSystem* system) { world_.add_system(system); }
+    // Books the wall time of the following frames by phase into `profile` (null stops it).
+    // Set it between frames; the profile must outlive its use.
+    void set_frame_profile(FrameProfile* profile) { world_.profile_ = profile; }
     void remove_system(EngineSystem* system) { world_.remove_system(system); }
 
     // Grows on every change of any node's transform, parent or layer.
