@@ -3,11 +3,22 @@
 #include "engine/prefs/pref_store.h"
 #include "game/core/names.h"
 #include "game/core/script_support.h"
+#include "game/level/InGameGUI.h"
 
 namespace game {
 
 void ingame_tutorial::on_start() {
-    if (engine::prefs().get(keys::tutorial) == 0) set_active(bullets_point, true);
+    if (engine::prefs().get(keys::tutorial) != 0) return;
+    if (engine::SceneNode* gui = tagged(tags::ingamegui)) gui_ = gui->get_script<InGameGUI>();
+    first_panel_due_ = true;
+}
+
+void ingame_tutorial::on_update() {
+    if (!first_panel_due_) return;
+    const InGameGUI* gui = gui_.get();
+    if (gui && gui->Mode != 0) return;
+    first_panel_due_ = false;
+    set_active(bullets_point, true);
 }
 
 void ingame_tutorial::step(const engine::NodeRef& hide, const engine::NodeRef& show) {
