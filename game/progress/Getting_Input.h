@@ -18,6 +18,7 @@ class Getting_Input : public engine::NodeScript {
 
     engine::ScriptRef<engine::Dropdown> dropdown;
     std::vector<engine::PictureRef> flags;
+    engine::ScriptRef<engine::Image> match_flag;  // the match panel's picture of the choice
 
     // A typed name made safe to store and show: valid UTF-8 without control characters,
     // trimmed of spaces and cut to kMaxNameLength characters; empty when nothing is left.
@@ -32,6 +33,13 @@ class Getting_Input : public engine::NodeScript {
 
   protected:
     void on_start() override;
+    void on_enable() override;
+
+  private:
+    // The entries' texts in the chosen language; the stored continent stays the picture's.
+    void name_entries();
+    void show_flag(int index);
+    bool started_ = false;
 };
 
 }  // namespace game
