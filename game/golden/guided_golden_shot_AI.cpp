@@ -188,8 +188,10 @@ void guided_golden_shot_AI::show_result() {
     };
     level::show_text(player_score_text, line(player_side));
     level::show_text(opponent_score_text, line(opponent_side));
-    // The bot's last shot leaves the scope up; the result is read without it.
+    // The bot's last shot leaves the scope up, and on a short screen the turn's panel would
+    // run under the result: it is read without either.
     if (Gun::Zooming) engine::world().send(player.get(), msg::zoom_pressed);
+    set_active(battle_panel, false);
     set_active(result_panel, true);
     engine::log_info("battle over: " + std::to_string(mine) + " to " + std::to_string(theirs));
 }
@@ -216,6 +218,7 @@ ENGINE_REGISTER(guided_golden_shot_AI, engine::NodeScript) {
     r.field("opponent_score_text", &S::opponent_score_text);
     r.field("turn_text", &S::turn_text);
     r.field("clock_text", &S::clock_text);
+    r.field("battle_panel", &S::battle_panel);
     r.field("seconds_between_turns", &S::seconds_between_turns);
     r.method<&S::start_your_behaviour>("start_your_behaviour");
     r.method<&S::play_golden_shot>("play_golden_shot");
