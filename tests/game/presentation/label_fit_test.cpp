@@ -6,8 +6,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -31,9 +31,9 @@ std::string read(const std::filesystem::path& p) {
 }
 
 std::string unescape(std::string s) {
-    const std::pair<const char*, const char*> codes[] = {
-        {"&#10;", "\n"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"},
-        {"&amp;", "&"}};
+    const std::pair<const char*, const char*> codes[] = {{"&#10;", "\n"}, {"&lt;", "<"},
+                                                         {"&gt;", ">"},   {"&quot;", "\""},
+                                                         {"&apos;", "'"}, {"&amp;", "&"}};
     for (const auto& [code, c] : codes)
         for (size_t at = s.find(code); at != std::string::npos; at = s.find(code, at + 1))
             s.replace(at, std::strlen(code), c);
@@ -114,10 +114,10 @@ std::vector<Label> labels(const std::string& name,
 TEST(LabelFit, BattleAndTutorialLabelsFitTheirRectsInEveryLanguage) {
     engine::render::TextRaster raster;
     ASSERT_TRUE(raster.open(engine::render::Renderer::kDefaultFont));
-    std::vector<Label> all = labels(
-        "templates/menu_battle",
-        {{"continent_text",
-          {"Africa", "Asia", "Europe", "North America", "Oceania", "South America"}}});
+    std::vector<Label> all =
+        labels("templates/menu_battle",
+               {{"continent_text",
+                 {"Africa", "Asia", "Europe", "North America", "Oceania", "South America"}}});
     for (const char* t : {"templates/battle_ui", "templates/tutorial", "scenes/1"})
         for (Label& l : labels(t)) all.push_back(l);
     ASSERT_GT(all.size(), 30u);
