@@ -14,8 +14,18 @@ void ingame_tutorial::on_start() {
 }
 
 void ingame_tutorial::on_update() {
-    if (!first_panel_due_) return;
     const InGameGUI* gui = gui_.get();
+    // A level that ends mid-chain puts the open panel away: it would show through the level's
+    // result. The chain is not completed, so it starts again next time.
+    if (gui && gui->Mode == 2) {
+        for (const engine::NodeRef* panel :
+             {&bullets_point, &total_bullets, &remaning_time, &score, &auto_golden_shot, &stablizer,
+              &aim, &shoot, &zoom_pan})
+            set_active(*panel, false);
+        first_panel_due_ = false;
+        return;
+    }
+    if (!first_panel_due_) return;
     if (gui && gui->Mode != 0) return;
     first_panel_due_ = false;
     set_active(bullets_point, true);

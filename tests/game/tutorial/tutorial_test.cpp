@@ -117,7 +117,7 @@ TEST_F(PanelChainTest, AimBranchLeadsFromSteadyAimToTheShootPanel) {
     EXPECT_EQ(prefs.get_int("tutorial", 0), 1);
 }
 
-TEST_F(PanelChainTest, FirstPanelWaitsForPlayToStart) {
+TEST_F(PanelChainTest, PanelsShowOnlyWhilePlaying) {
     engine::SceneNode* gui_node = world.create_node("Level controller");
     gui_node->set_tag(game::tags::ingamegui);
     auto* gui = gui_node->add_script<game::InGameGUI>();
@@ -127,6 +127,11 @@ TEST_F(PanelChainTest, FirstPanelWaitsForPlayToStart) {
     gui->Mode = 0;
     frames(1);
     EXPECT_EQ(shown(), std::vector<std::string>{"bullets_point"});
+    step("total_bullets_tut");
+    gui->Mode = 2;  // the level ends mid-chain
+    frames(1);
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+    EXPECT_EQ(prefs.get_int("tutorial", 0), 0);
 }
 
 TEST_F(PanelChainTest, CompletedTutorialShowsNoPanel) {
