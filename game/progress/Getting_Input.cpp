@@ -3,6 +3,7 @@
 #include "engine/prefs/pref_store.h"
 #include "game/core/names.h"
 #include "game/core/script_support.h"
+#include "game/presentation/Language_Changer_Manager.h"
 #include "game/progress/game_data.h"
 
 namespace game {
@@ -52,7 +53,10 @@ std::string Getting_Input::clean_name(const std::string& typed) {
 }
 
 std::string Getting_Input::shown_name(const std::string& name) {
-    return name.empty() ? kDefaultName : name;
+    if (!name.empty()) return name;
+    // Also asked where no scene runs: the manager is looked up without the world.
+    Language_Changer_Manager* language = Language_Changer_Manager::Instance();
+    return language ? language->GetText(kDefaultName) : kDefaultName;
 }
 
 std::string Getting_Input::continent_of(const engine::PictureRef& flag) {

@@ -23,7 +23,7 @@ class Getting_Input : public engine::NodeScript {
     // A typed name made safe to store and show: valid UTF-8 without control characters,
     // trimmed of spaces and cut to kMaxNameLength characters; empty when nothing is left.
     static std::string clean_name(const std::string& typed);
-    // The name a panel shows: the default for a player without one.
+    // The name a panel shows: the default, in the chosen language, for a player without one.
     static std::string shown_name(const std::string& name);
     // A flag picture's continent: its name after the first ".", or the whole name.
     static std::string continent_of(const engine::PictureRef& flag);

@@ -62,6 +62,7 @@ struct Label {
     std::string node, key;
     int font_px;
     glm::vec2 rect;
+    bool one_line;  // the placeholder of a text field, which holds one line
 };
 
 const json* component(const json& node, const char* type) {
@@ -81,6 +82,10 @@ class Layout {
         for (const json& n : doc_["nodes"]) by_id_[n.value("id", "")] = &n;
     }
     const json& nodes() const { return doc_["nodes"]; }
+    const json* node(const std::string& id) const {
+        auto it = by_id_.find(id);
+        return it == by_id_.end() ? nullptr : it->second;
+    }
     // Bottom-left corner and size.
     glm::vec4 rect(const std::string& id) {
         if (auto it = rects_.find(id); it != rects_.end()) return it->second;
@@ -128,7 +133,10 @@ std::vector<Label> labels(const std::string& name,
         if (auto it = more.find(id); it != more.end())
             keys.insert(keys.end(), it->second.begin(), it->second.end());
         const glm::vec4 r = layout.rect(id);
-        for (const std::string& k : keys) out.push_back({name + "/" + id, k, px, {r.z, r.w}});
+        const json* parent = n.contains("parent") ? layout.node(n["parent"]) : nullptr;
+        const bool one_line = parent && component(*parent, "InputField");
+        for (const std::string& k : keys)
+            out.push_back({name + "/" + id, k, px, {r.z, r.w}, one_line});
     }
     return out;
 }
@@ -154,6 +162,10 @@ TEST(ScreenLayout, BattleAndTutorialLabelsFitTheirRectsInEveryLanguage) {
             EXPECT_TRUE(image.width <= l.rect.x && image.height <= l.rect.y)
                 << file << " " << l.node << ": \"" << shown << "\" takes " << image.width << "x"
                 << image.height << " of " << l.rect.x << "x" << l.rect.y;
+            if (l.one_line) {
+                EXPECT_LT(image.height, 2 * raster.line_height(l.font_px))
+                    << file << " " << l.node << ": \"" << shown << "\" takes two lines";
+            }
             // A word wider than the rect is broken inside the word.
             std::istringstream words(shown);
             for (std::string w; words >> w;)
