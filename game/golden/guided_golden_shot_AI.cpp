@@ -11,6 +11,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/InGameGUI.h"
 #include "game/level/level_support.h"
+#include "game/progress/Getting_Input.h"
 #include "game/progress/game_data.h"
 #include "game/progress/menu_support.h"
 #include "game/rifle/Gun.h"
@@ -67,7 +68,8 @@ void guided_golden_shot_AI::start_your_behaviour() {
         player_side = {};
         opponent_side = {};
     }
-    player_side.playerName = game_data::Instance()->mPlayer_name;
+    // The name the match panel showed, also for a player who never typed one.
+    player_side.playerName = Getting_Input::shown_name(game_data::Instance()->mPlayer_name);
     opponent_side.playerName = game_data::Instance()->oPlayer_name;
 
     if (engine::SceneNode* ch = cross_hair.get(); ch && !ch->active_self()) ch->set_active(true);
@@ -75,6 +77,8 @@ void guided_golden_shot_AI::start_your_behaviour() {
     const bool player_turn = is_player_turn(game_mode, turn);
     if (player_turn) {
         if (Gun::Zooming) engine::world().send(player.get(), msg::zoom_pressed);
+        // The scene restarts for every turn, so the round comes from the process-wide count.
+        if (game_mode == 1) current_round = round_of(turn) + 1;
         level::show_text(current_round_text, std::to_string(current_round));
         set_active(battle_round_panel, true);
         start_task(&guided_golden_shot_AI::hide_round_panel);
@@ -184,6 +188,10 @@ void guided_golden_shot_AI::show_result() {
     };
     level::show_text(player_score_text, line(player_side));
     level::show_text(opponent_score_text, line(opponent_side));
+    // The bot's last shot leaves the scope up, and on a short screen the turn's panel would
+    // run under the result: it is read without either.
+    if (Gun::Zooming) engine::world().send(player.get(), msg::zoom_pressed);
+    set_active(battle_panel, false);
     set_active(result_panel, true);
     engine::log_info("battle over: " + std::to_string(mine) + " to " + std::to_string(theirs));
 }
@@ -210,6 +218,7 @@ ENGINE_REGISTER(guided_golden_shot_AI, engine::NodeScript) {
     r.field("opponent_score_text", &S::opponent_score_text);
     r.field("turn_text", &S::turn_text);
     r.field("clock_text", &S::clock_text);
+    r.field("battle_panel", &S::battle_panel);
     r.field("seconds_between_turns", &S::seconds_between_turns);
     r.method<&S::start_your_behaviour>("start_your_behaviour");
     r.method<&S::play_golden_shot>("play_golden_shot");

@@ -39,6 +39,7 @@ class guided_golden_shot_AI : public engine::NodeScript {
     engine::ScriptRef<engine::Text> opponent_score_text;
     engine::ScriptRef<engine::Text> turn_text;   // whose turn, shown on the battle panel
     engine::ScriptRef<engine::Text> clock_text;  // the level clock, on the battle panel
+    engine::NodeRef battle_panel;                // holds the two; put away under the result
     float seconds_between_turns = 1.5f;
 
     // The two sides of the running battle; they outlive the reloads of the scene between

@@ -2,6 +2,8 @@
 
 #include "engine/prefs/pref_store.h"
 #include "game/core/names.h"
+#include "game/core/script_support.h"
+#include "game/presentation/Language_Changer_Manager.h"
 #include "game/progress/game_data.h"
 
 namespace game {
@@ -51,7 +53,10 @@ std::string Getting_Input::clean_name(const std::string& typed) {
 }
 
 std::string Getting_Input::shown_name(const std::string& name) {
-    return name.empty() ? kDefaultName : name;
+    if (!name.empty()) return name;
+    // Also asked where no scene runs: the manager is looked up without the world.
+    Language_Changer_Manager* language = Language_Changer_Manager::Instance();
+    return language ? language->GetText(kDefaultName) : kDefaultName;
 }
 
 std::string Getting_Input::continent_of(const engine::PictureRef& flag) {
@@ -59,16 +64,39 @@ std::string Getting_Input::continent_of(const engine::PictureRef& flag) {
     return dot == std::string::npos ? flag.name : flag.name.substr(dot + 1);
 }
 
-void Getting_Input::on_start() {
+void Getting_Input::name_entries() {
     engine::Dropdown* d = dropdown.get();
     if (!d) return;
     d->options.clear();
-    for (const engine::PictureRef& flag : flags) d->options.push_back({continent_of(flag), flag});
-    d->set_value_without_notify(0);
+    for (const engine::PictureRef& flag : flags)
+        d->options.push_back({translated(continent_of(flag)), flag});
+}
+
+void Getting_Input::show_flag(int index) {
+    engine::Image* shown = match_flag.get();
+    if (shown && index >= 0 && index < static_cast<int>(flags.size()))
+        shown->picture = flags[static_cast<size_t>(index)];
+}
+
+void Getting_Input::on_start() {
+    started_ = true;
+    name_entries();
+    if (engine::Dropdown* d = dropdown.get()) d->set_value_without_notify(0);
+    show_flag(0);
+    // The first entry is on show before any change: the battle gets it too.
+    game_data* data = game_data::Instance();
+    if (data->mplayer_continent.empty() && !flags.empty())
+        data->set_mplayer_continent(continent_of(flags.front()));
+}
+
+// The language may have changed since the form was last open.
+void Getting_Input::on_enable() {
+    if (started_) name_entries();
 }
 
 void Getting_Input::Dropdown_indexChanged(int index) {
     if (index < 0 || index >= static_cast<int>(flags.size())) return;
+    show_flag(index);
     const std::string continent = continent_of(flags[static_cast<size_t>(index)]);
     auto& prefs = engine::prefs();
     prefs.set(keys::continent, continent);
@@ -90,6 +118,7 @@ using game::Getting_Input;
 ENGINE_REGISTER(Getting_Input, engine::NodeScript) {
     r.field("dropdown", &Getting_Input::dropdown);
     r.field("flags", &Getting_Input::flags);
+    r.field("match_flag", &Getting_Input::match_flag);
     r.method<&Getting_Input::GetInput>("GetInput");
     r.method<&Getting_Input::Dropdown_indexChanged>("Dropdown_indexChanged");
 }

@@ -18,11 +18,12 @@ class Getting_Input : public engine::NodeScript {
 
     engine::ScriptRef<engine::Dropdown> dropdown;
     std::vector<engine::PictureRef> flags;
+    engine::ScriptRef<engine::Image> match_flag;  // the match panel's picture of the choice
 
     // A typed name made safe to store and show: valid UTF-8 without control characters,
     // trimmed of spaces and cut to kMaxNameLength characters; empty when nothing is left.
     static std::string clean_name(const std::string& typed);
-    // The name a panel shows: the default for a player without one.
+    // The name a panel shows: the default, in the chosen language, for a player without one.
     static std::string shown_name(const std::string& name);
     // A flag picture's continent: its name after the first ".", or the whole name.
     static std::string continent_of(const engine::PictureRef& flag);
@@ -32,6 +33,13 @@ class Getting_Input : public engine::NodeScript {
 
   protected:
     void on_start() override;
+    void on_enable() override;
+
+  private:
+    // The entries' texts in the chosen language; the stored continent stays the picture's.
+    void name_entries();
+    void show_flag(int index);
+    bool started_ = false;
 };
 
 }  // namespace game

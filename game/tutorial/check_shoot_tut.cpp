@@ -1,6 +1,7 @@
 #include "game/tutorial/check_shoot_tut.h"
 
 #include "engine/camera/camera.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/components.h"
 #include "engine/physics/physics.h"
@@ -25,13 +26,21 @@ void check_shoot_tut::on_start() {
 
 // The chain asks for the crosshair on a board with its steady-aim panel: before that panel
 // (behind the briefing, or while the first panels explain the HUD) holding the aim would
-// freeze the view at the start and show two panels at once.
-bool check_shoot_tut::watching() const {
+// freeze the view at the start and show two panels at once. The panel gets its reading time
+// even when the crosshair rests on a board already.
+bool check_shoot_tut::watching() {
     const InGameGUI* gui = gui_.get();
     if (gui && gui->Mode != 0) return false;
     const ingame_tutorial* tut = in_game_tut_script.get();
-    const engine::SceneNode* panel = tut ? tut->stablizer.get() : nullptr;
-    return !tut || (panel && panel->active_self());
+    if (!tut) return true;
+    const engine::SceneNode* panel = tut->stablizer.get();
+    if (!panel || !panel->active_self()) {
+        steady_panel_since_ = -1;
+        return false;
+    }
+    const double now = engine::game_time().time();
+    if (steady_panel_since_ < 0) steady_panel_since_ = now;
+    return now - steady_panel_since_ >= kReadSeconds;
 }
 
 void check_shoot_tut::on_update() {

@@ -22,7 +22,10 @@ class check_shoot_tut : public engine::NodeScript {
     void on_update() override;
 
   private:
-    bool watching() const;
+    // Time to read the steady-aim panel before a crosshair already on a board moves past it.
+    static constexpr double kReadSeconds = 2.5;
+    bool watching();
+    double steady_panel_since_ = -1;
     engine::ScriptRef<InGameGUI> gui_;
     int bullets_when_held_ = 0;
     bool released_ = false;

@@ -3,11 +3,32 @@
 #include "engine/prefs/pref_store.h"
 #include "game/core/names.h"
 #include "game/core/script_support.h"
+#include "game/level/InGameGUI.h"
 
 namespace game {
 
 void ingame_tutorial::on_start() {
-    if (engine::prefs().get(keys::tutorial) == 0) set_active(bullets_point, true);
+    if (engine::prefs().get(keys::tutorial) != 0) return;
+    if (engine::SceneNode* gui = tagged(tags::ingamegui)) gui_ = gui->get_script<InGameGUI>();
+    first_panel_due_ = true;
+}
+
+void ingame_tutorial::on_update() {
+    const InGameGUI* gui = gui_.get();
+    // A level that ends mid-chain puts the open panel away: it would show through the level's
+    // result. The chain is not completed, so it starts again next time.
+    if (gui && gui->Mode == 2) {
+        for (const engine::NodeRef* panel :
+             {&bullets_point, &total_bullets, &remaning_time, &score, &auto_golden_shot, &stablizer,
+              &aim, &shoot, &zoom_pan})
+            set_active(*panel, false);
+        first_panel_due_ = false;
+        return;
+    }
+    if (!first_panel_due_) return;
+    if (gui && gui->Mode != 0) return;
+    first_panel_due_ = false;
+    set_active(bullets_point, true);
 }
 
 void ingame_tutorial::step(const engine::NodeRef& hide, const engine::NodeRef& show) {

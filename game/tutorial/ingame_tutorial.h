@@ -1,10 +1,13 @@
 #pragma once
 // The first level's chain of instruction panels, shown over the play screen until the
 // player completes it once; the stored flag "tutorial" then switches it off for good. Each
-// step hides one panel and shows the next; the panels' buttons are bound to the steps.
+// step hides one panel and shows the next; the panels' buttons are bound to the steps. The
+// first panel waits for play to start: behind the briefing it could be neither read nor tapped.
 #include "engine/core/node.h"
 
 namespace game {
+
+class InGameGUI;
 
 class ingame_tutorial : public engine::NodeScript {
     ENGINE_SCRIPT(ingame_tutorial)
@@ -33,9 +36,12 @@ class ingame_tutorial : public engine::NodeScript {
 
   protected:
     void on_start() override;
+    void on_update() override;
 
   private:
     void step(const engine::NodeRef& hide, const engine::NodeRef& show);
+    engine::ScriptRef<InGameGUI> gui_;
+    bool first_panel_due_ = false;
 };
 
 }  // namespace game

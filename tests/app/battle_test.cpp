@@ -116,6 +116,10 @@ TEST(Battle, PlayedFromTheLobbyToItsResult) {
     }
     EXPECT_EQ(last, 6);
     ASSERT_TRUE(game.shown(kBattle + "/Battle result"));
+    // The bot's last shot raised the scope; the result is read without it or the turn's panel.
+    game.frames(30);
+    EXPECT_FALSE(game.shown("Canvas/Scope"));
+    EXPECT_FALSE(game.shown("Canvas/Battle panel"));
     const std::string result = game.text(kBattle + "/Battle result/Panel/Result");
     EXPECT_TRUE(result == "YOU WIN" || result == "YOU LOSE" || result == "DRAW") << result;
     EXPECT_EQ(game.text(kBattle + "/Battle result/Panel/Player scores").rfind("Hawk:", 0), 0u);

@@ -123,8 +123,9 @@ TEST(Screenshot, LevelSceneShowsSkyGroundHudAndScope) {
     EXPECT_GT(share(img, 1100, 570, 1200, 610, near_white), 0.1) << "the FIRE label is missing";
 
     ASSERT_TRUE(engine::render::read_png(scoped, img));
-    // Black bars beside the lens and a dark ring at its rim; the scene through it.
-    EXPECT_GT(share(img, 100, 250, 260, 450, near_black), 0.99) << "no bar left of the lens";
+    // Black bars beside the lens and a dark ring at its rim; the scene through it. (Above this
+    // part of the left bar the first tutorial panel is open.)
+    EXPECT_GT(share(img, 100, 462, 260, 552, near_black), 0.99) << "no bar left of the lens";
     for (double deg : {45.0, 135.0, 225.0, 315.0}) {
         const double a = deg * M_PI / 180;
         const int x = 640 + static_cast<int>(std::lround(std::cos(a) * 356));

@@ -321,9 +321,18 @@ TEXTS = {
                     "انتهت المعركة"),
     "YOUR NAME": ("TU NOMBRE", "TON NOM", "DEIN NAME", "SEU NOME", "اسمك"),
     "CONTINENT": ("CONTINENTE", "CONTINENT", "KONTINENT", "CONTINENTE", "القارة"),
-    "Tap to type a name": ("Toca para escribir un nombre", "Touche pour écrire un nom",
-                           "Tippen, um einen Namen einzugeben", "Toque para digitar um nome",
-                           "المس لكتابة اسم"),
+    # The continents of the identity form (the names after the "." of its flag pictures).
+    "Africa": ("África", "Afrique", "Afrika", "África", "أفريقيا"),
+    "Asia": ("Asia", "Asie", "Asien", "Ásia", "آسيا"),
+    "Europe": ("Europa", "Europe", "Europa", "Europa", "أوروبا"),
+    "North America": ("América del Norte", "Amérique du Nord", "Nordamerika",
+                      "América do Norte", "أمريكا الشمالية"),
+    "Oceania": ("Oceanía", "Océanie", "Ozeanien", "Oceania", "أوقيانوسيا"),
+    "South America": ("América del Sur", "Amérique du Sud", "Südamerika", "América do Sul",
+                      "أمريكا الجنوبية"),
+    # Short enough for one line of the name field.
+    "Tap to type a name": ("Escribe tu nombre", "Écris ton nom", "Namen eingeben",
+                           "Digite seu nome", "المس لكتابة اسم"),
     "FIND OPPONENT": ("BUSCAR RIVAL", "TROUVER UN ADVERSAIRE", "GEGNER SUCHEN",
                       "ENCONTRAR OPONENTE", "ابحث عن خصم"),
     "One against one: three rounds, one shot a turn.": (
@@ -334,6 +343,7 @@ TEXTS = {
         "واحد ضد واحد: ثلاث جولات وطلقة واحدة في كل دور."),
     "SEARCHING...": ("BUSCANDO...", "RECHERCHE...", "SUCHE...", "PROCURANDO...", "جار البحث..."),
     "YOU": ("TÚ", "TOI", "DU", "VOCÊ", "أنت"),
+    "Player": ("Jugador", "Joueur", "Spieler", "Jogador", "لاعب"),  # the name of a player without one
     "VS": ("VS", "VS", "VS", "VS", "ضد"),
     "CANCEL": ("CANCELAR", "ANNULER", "ABBRECHEN", "CANCELAR", "إلغاء"),
     "NO NETWORK": ("SIN RED", "PAS DE RÉSEAU", "KEIN NETZ", "SEM REDE", "لا توجد شبكة"),

@@ -162,6 +162,27 @@ TEST_F(BattleBotTest, PlayerTurnShowsTheBannerForASecondAndKeepsTheBotOff) {
     EXPECT_TRUE(bot->enabled());
 }
 
+// The scene restarts for every turn, so a field kept in it cannot count the rounds.
+TEST_F(BattleBotTest, PlayerTurnBannerAndTurnTextShowTheRoundOfTheCount) {
+    auto* banner_text = world.create_node("Banner round")->add_script<engine::Text>();
+    auto* turn_text = world.create_node("Turn")->add_script<engine::Text>();
+    manager->current_round_text = banner_text;
+    manager->turn_text = turn_text;
+    game::game_data::Instance()->mPlayer_name = "";  // never typed
+    frames(1);
+    for (int turn : {1, 3, 5}) {
+        SCOPED_TRACE(turn);
+        InGameGUI::remain_round = turn;
+        manager->current_round = 1;  // as every fresh scene has it
+        manager->start_your_behaviour();
+        const std::string round = std::to_string((turn + 1) / 2);
+        EXPECT_EQ(banner_text->text, round);
+        EXPECT_THAT(turn_text->text, testing::StartsWith("ROUND " + round + " "));
+        // The result names the player as the match panel did.
+        EXPECT_EQ(guided_golden_shot_AI::player_side.playerName, "Player");
+    }
+}
+
 TEST_F(BattleBotTest, LeavingTheBattleStopsAPendingShot) {
     InGameGUI::remain_round = 2;
     frames(1);

@@ -193,5 +193,24 @@ TEST_F(BattleLobbyTest, NameAndContinentAreStoredWithTheirDefaults) {
     EXPECT_EQ(game::game_data::Instance()->mplayer_continent, "South America");
 }
 
+// What the form shows is what the battle gets: the first entry before any change, then the
+// chosen one, its flag also on the match panel.
+TEST_F(BattleLobbyTest, TheShownContinentAndItsFlagReachTheBattle) {
+    auto* form = world.find_script<Getting_Input>();
+    form->flags = {{"flags/flag.Asia"}, {"flags/flag.South America"}};
+    form->dropdown = form->node().add_script<engine::Dropdown>();
+    form->match_flag = world.create_node("Flag")->add_script<engine::Image>();
+    frames(1);
+    const auto& options = form->dropdown->options;
+    ASSERT_EQ(options.size(), 2u);
+    EXPECT_EQ(options[1].text, "South America");
+    EXPECT_EQ(form->match_flag->picture.name, "flags/flag.Asia");
+    EXPECT_EQ(game::game_data::Instance()->mplayer_continent, "Asia");
+    EXPECT_FALSE(engine::prefs().has_key("continent"));  // stored only on a change
+    form->Dropdown_indexChanged(1);
+    EXPECT_EQ(form->match_flag->picture.name, "flags/flag.South America");
+    EXPECT_EQ(game::game_data::Instance()->mplayer_continent, "South America");
+}
+
 }  // namespace
 }  // namespace test

@@ -117,6 +117,23 @@ TEST_F(PanelChainTest, AimBranchLeadsFromSteadyAimToTheShootPanel) {
     EXPECT_EQ(prefs.get_int("tutorial", 0), 1);
 }
 
+TEST_F(PanelChainTest, PanelsShowOnlyWhilePlaying) {
+    engine::SceneNode* gui_node = world.create_node("Level controller");
+    gui_node->set_tag(game::tags::ingamegui);
+    auto* gui = gui_node->add_script<game::InGameGUI>();
+    gui->Mode = -1;  // the briefing is up
+    frames(30);
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+    gui->Mode = 0;
+    frames(1);
+    EXPECT_EQ(shown(), std::vector<std::string>{"bullets_point"});
+    step("total_bullets_tut");
+    gui->Mode = 2;  // the level ends mid-chain
+    frames(1);
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+    EXPECT_EQ(prefs.get_int("tutorial", 0), 0);
+}
+
 TEST_F(PanelChainTest, CompletedTutorialShowsNoPanel) {
     prefs.set_int("tutorial", 1);
     frames(1);
@@ -162,7 +179,11 @@ TEST_F(AimWatcherTest, HoldsTheAimOnceTheSteadyAimPanelAsksAndReleasesItAfterThe
     EXPECT_TRUE(look->enabled());
     for (const char* m : {"total_bullets_tut", "time_tut", "score_tut", "auto", "stablizer_tut"})
         step(m);
-    frames(1);
+    // The crosshair is on the board already; the steady-aim panel is still given its time.
+    frames(60);
+    EXPECT_FALSE(watcher->is_hitted);
+    EXPECT_EQ(shown(), std::vector<std::string>{"stablizer"});
+    frames(100);
     EXPECT_TRUE(watcher->is_hitted);
     EXPECT_FALSE(look->enabled());
     EXPECT_EQ(shown(), std::vector<std::string>{"aim"});
