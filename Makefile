@@ -76,7 +76,7 @@ levels-plot: build
 
 # --- Probes: sanitizers, fuzzers, CI checks ------------------------------------------------
 # One instrumented clang build (ASan, UBSan and libFuzzer's coverage hooks) in build-asan serves
-# both the test suite and the fuzz targets.
+# both the test suite and the fuzz targets. Line tables (-g1) are all its reports need.
 PROBE_PACKAGES := clang-14 libclang-rt-14-dev libc++-14-dev libc++abi-14-dev clang-format-14
 ASAN_BUILD ?= build-asan
 FUZZ_SECONDS ?= 600
@@ -91,7 +91,7 @@ setup-probes: setup
 
 $(ASAN_BUILD)/CMakeCache.txt:
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug \
-	  -DCMAKE_CXX_FLAGS="-O1 -g" -DCMAKE_C_FLAGS="-O1 -g" \
+	  -DCMAKE_CXX_FLAGS="-O1 -g1" -DCMAKE_C_FLAGS="-O1 -g1" \
 	  -DQUELMORIA_SANITIZE=ON -DQUELMORIA_FUZZ=ON
 
 test-asan: setup-probes $(ASAN_BUILD)/CMakeCache.txt
